@@ -1,0 +1,100 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace vx {
+
+namespace {
+
+bool ParseCount(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+struct Flag {
+    const char* name;
+    const char* value;  // the value's name, or null for a flag without one
+    const char* help;
+    // Applies the value; returns an error text, empty on success.
+    std::string (*apply)(Options&, const std::string&);
+};
+
+std::string CountInto(uint64_t& field, const std::string& flag, const std::string& v) {
+    if (!ParseCount(v, field)) return flag + " needs a whole number, not '" + v + "'";
+    return {};
+}
+
+const Flag kFlags[] = {
+    {"--help", nullptr, "show this help and exit",
+     [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+    {"--version", nullptr, "show the version and exit",
+     [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+    {"--headless", nullptr, "run without a window, sound or GPU",
+     [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+    {"--frames", "N", "stop after N frames",
+     [](Options& o, const std::string& v) { return CountInto(o.frames, "--frames", v); }},
+    {"--seed", "N", "seed the random generator with N",
+     [](Options& o, const std::string& v) {
+         uint64_t s = 0;
+         std::string e = CountInto(s, "--seed", v);
+         if (e.empty()) o.seed = s;
+         return e;
+     }},
+    {"--data-dir", "DIR", "keep settings and files in DIR",
+     [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--data-dir needs a folder");
+         o.dataDir = v;
+         return std::string();
+     }},
+};
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : kFlags)
+            if (arg == f.name) flag = &f;
+        if (!flag) {
+            r.error = "unknown option '" + args[i] + "'";
+            return r;
+        }
+        if (flag->value) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) {
+                    r.error = arg + " needs a value (" + flag->value + ")";
+                    return r;
+                }
+                value = args[++i];
+            }
+        } else if (inlineValue) {
+            r.error = arg + " takes no value";
+            return r;
+        }
+        r.error = flag->apply(r.options, value);
+        if (!r.error.empty()) return r;
+    }
+    return r;
+}
+
+std::string UsageText() {
+    std::string s = "usage: vexlor [options]\n\noptions:\n";
+    for (const Flag& f : kFlags) {
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        left.resize(std::max<size_t>(left.size() + 1, 28), ' ');
+        s += left + f.help + "\n";
+    }
+    return s;
+}
+
+}  // namespace vx

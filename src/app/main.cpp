@@ -1,0 +1,29 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "headless/HeadlessBackend.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vx::ParseResult parsed = vx::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vexlor: %s\n%s", parsed.error.c_str(), vx::UsageText().c_str());
+        return 2;
+    }
+    const vx::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(vx::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("vexlor %s\n", VEXLOR_VERSION);
+        return 0;
+    }
+    vx::Engine engine;
+    engine.LoadSceneNow(0);
+    vx::HeadlessBackend backend;
+    backend.Run(engine, o.frames ? o.frames : 60);
+    return engine.exitCode();
+}

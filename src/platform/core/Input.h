@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace vx {
+
+// What the backend (or a test) reports between frames. Everything goes through this one queue,
+// so injected input takes the same path as a real mouse, touch or key.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerUp, PointerMove, Back, AppPause, AppResume, Quit };
+    Kind kind;
+    glm::vec2 position{0};  // screen pixels, origin bottom-left
+};
+
+// The primary pointer and the back key as seen by this frame.
+class InputState {
+public:
+    InputState() { queue_.reserve(32); }
+    void Push(const InputEvent& e) { queue_.push_back(e); }
+    // Applies the queued events to this frame's state; app pauses are handed to `onPause`.
+    template <class OnPause, class OnQuit>
+    void BeginFrame(OnPause&& onPause, OnQuit&& onQuit) {
+        pressed_ = released_ = back_ = false;
+        for (const InputEvent& e : queue_) {
+            switch (e.kind) {
+                case InputEvent::Kind::PointerDown:
+                    pressed_ = held_ = true;
+                    position_ = e.position;
+                    break;
+                case InputEvent::Kind::PointerUp:
+                    released_ = true;
+                    held_ = false;
+                    position_ = e.position;
+                    break;
+                case InputEvent::Kind::PointerMove: position_ = e.position; break;
+                case InputEvent::Kind::Back: back_ = true; break;
+                case InputEvent::Kind::AppPause: onPause(true); break;
+                case InputEvent::Kind::AppResume: onPause(false); break;
+                case InputEvent::Kind::Quit: onQuit(); break;
+            }
+        }
+        queue_.clear();
+    }
+
+    bool pointerPressed() const { return pressed_; }
+    bool pointerReleased() const { return released_; }
+    bool pointerHeld() const { return held_; }
+    glm::vec2 pointerPosition() const { return position_; }
+    bool backPressed() const { return back_; }
+
+private:
+    std::vector<InputEvent> queue_;
+    glm::vec2 position_{0};
+    bool pressed_ = false, released_ = false, held_ = false, back_ = false;
+};
+
+namespace Input {
+bool PointerPressed();
+bool PointerReleased();
+bool PointerHeld();
+glm::vec2 PointerPosition();
+bool BackPressed();
+}  // namespace Input
+
+}  // namespace vx

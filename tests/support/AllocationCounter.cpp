@@ -1,0 +1,30 @@
+#include "support/AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> g_armed{false};
+std::atomic<size_t> g_count{0};
+}  // namespace
+
+void* operator new(size_t n) {
+    if (g_armed.load(std::memory_order_relaxed)) g_count.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace vx::test {
+AllocationCounter::AllocationCounter() {
+    g_count = 0;
+    g_armed = true;
+}
+AllocationCounter::~AllocationCounter() { g_armed = false; }
+size_t AllocationCounter::count() const { return g_count.load(); }
+}  // namespace vx::test

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+namespace vx::test {
+
+// Counts calls of the global operator new while a counter is armed. Linked into every test
+// executable, so "no heap allocation per frame" can be asserted.
+class AllocationCounter {
+public:
+    AllocationCounter();
+    ~AllocationCounter();
+    size_t count() const;
+};
+
+}  // namespace vx::test
