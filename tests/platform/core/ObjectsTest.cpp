@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "support/EngineFixture.h"
+
+namespace vx {
+namespace {
+
+// A component that points at others: inside its own tree and outside it.
+class Linker : public ComponentOf<Linker> {
+public:
+    Handle<SceneObject> child;
+    Handle<Linker> sibling;
+    Handle<SceneObject> outside;
+    std::vector<Handle<SceneObject>> list;
+};
+
+using Objects = test::EngineFixture;
+
+TEST_F(Objects, HandleReadsAbsentAfterDestroyEvenWhenTheSlotIsReused) {
+    SceneObject* a = engine->Create("a");
+    Handle<SceneObject> h = a;
+    EXPECT_EQ(h.get(), a);
+    engine->Destroy(a);
+    Step();
+    EXPECT_FALSE(h);
+    for (int i = 0; i < 10; ++i) engine->Create("filler");
+    EXPECT_FALSE(h) << "a new object in the old slot is not the old one";
+    EXPECT_FALSE(Handle<SceneObject>()) << "a default handle is absent";
+}
+
+TEST_F(Objects, CopyRemapsHandlesInsideTheTreeAndKeepsOutsideOnes) {
+    SceneObject* outside = engine->Create("outside");
+    SceneObject* prefab = engine->CreateTemplate("prefab");
+    SceneObject* c1 = engine->Create("c1", prefab);
+    SceneObject* c2 = engine->Create("c2", prefab);
+    Linker* root = prefab->AddComponent<Linker>();
+    Linker* inner = c1->AddComponent<Linker>();
+    root->child = c1;
+    root->sibling = inner;
+    root->outside = outside;
+    root->list = {c1, c2, outside};
+    inner->sibling = root;
+
+    SceneObject* copy = engine->Copy(*prefab);
+    auto* croot = copy->GetComponent<Linker>();
+    ASSERT_NE(croot, nullptr);
+    ASSERT_EQ(copy->transform().childCount(), 2u);
+    SceneObject* cc1 = &copy->transform().child(0).object();
+    SceneObject* cc2 = &copy->transform().child(1).object();
+    EXPECT_EQ(croot->child.get(), cc1);
+    EXPECT_EQ(croot->sibling.get(), cc1->GetComponent<Linker>());
+    EXPECT_EQ(croot->outside.get(), outside);
+    ASSERT_EQ(croot->list.size(), 3u);
+    EXPECT_EQ(croot->list[0].get(), cc1);
+    EXPECT_EQ(croot->list[1].get(), cc2);
+    EXPECT_EQ(croot->list[2].get(), outside);
+    EXPECT_EQ(cc1->GetComponent<Linker>()->sibling.get(), croot);
+    EXPECT_EQ(root->child.get(), c1) << "the template itself is untouched";
+    EXPECT_EQ(cc1->name(), "c1");
+    EXPECT_FALSE(cc1->isTemplate());
+}
+
+TEST_F(Objects, TemplatesSurviveSceneReloadAndSceneObjectsDoNot) {
+    static int builds = 0;
+    builds = 0;
+    SceneObject* prefab = engine->CreateTemplate("prefab");
+    Handle<SceneObject> kept, scene;
+    engine->SetSceneBuilder([&](Engine& e) {
+        ++builds;
+        scene = e.Create("level");
+        if (!kept) {
+            kept = e.Create("kept");
+            e.KeepAcrossLoads(kept.get());
+        }
+    });
+    engine->LoadSceneNow(0);
+    Handle<SceneObject> firstLevel = scene;
+    Handle<SceneObject> copy = engine->Copy(*prefab);
+    engine->LoadScene(0);
+    Step();
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(firstLevel);
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(scene) << "the new scene's object";
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(Handle<SceneObject>(prefab).get(), prefab);
+    EXPECT_EQ(engine->FindByName("level"), scene.get());
+}
+
+struct Loaded : ComponentOf<Loaded> {
+    int count = 0;
+    void OnSceneLoaded() override { ++count; }
+};
+
+TEST_F(Objects, EveryObjectHearsThatTheSceneLoaded) {
+    Handle<Loaded> kept;
+    engine->SetSceneBuilder([&](Engine& e) {
+        if (!kept) {
+            SceneObject* k = e.Create("kept");
+            kept = k->AddComponent<Loaded>();
+            e.KeepAcrossLoads(k);
+        }
+        e.Create("fresh")->AddComponent<Loaded>();
+    });
+    engine->LoadSceneNow(0);
+    engine->LoadSceneNow(0);
+    EXPECT_EQ(kept->count, 2);
+    EXPECT_EQ(engine->FindByName("fresh")->GetComponent<Loaded>()->count, 1);
+}
+
+TEST_F(Objects, TransformsComposeThroughParents) {
+    SceneObject* parent = engine->Create("parent");
+    SceneObject* child = engine->Create("child", parent);
+    parent->transform().SetLocalPosition({1, 2, 3});
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    parent->transform().SetLocalScale({2, 2, 2});
+    child->transform().SetLocalPosition({0, 0, 1});
+    const glm::vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-5);  // +z turned 90 degrees about y is +x, scaled by 2
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    EXPECT_NEAR(p.z, 3, 1e-5);
+    child->transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(glm::length(child->transform().position()), 0, 1e-5);
+
+    // Translate moves along the object's own axes.
+    SceneObject* mover = engine->Create("mover");
+    mover->transform().SetLocalEulerAngles({0, 90, 0});
+    mover->transform().Translate({0, 0, 2});
+    EXPECT_NEAR(mover->transform().position().x, 2, 1e-5);
+    mover->transform().Translate({0, 0, 2}, Space::World);
+    EXPECT_NEAR(mover->transform().position().z, 2, 1e-5);
+}
+
+TEST_F(Objects, EulerAnglesTurnZThenXThenY) {
+    // z 90 first takes +x to +y; x 90 then takes +y to +z; y 90 then takes +z to +x.
+    const glm::vec3 v = EulerToQuat({90, 90, 90}) * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(v.x, 1, 1e-5);
+    EXPECT_NEAR(v.y, 0, 1e-5);
+    EXPECT_NEAR(v.z, 0, 1e-5);
+    const glm::vec3 angles{10, 20, 30};
+    const glm::vec3 back = QuatToEuler(EulerToQuat(angles));
+    EXPECT_NEAR(back.x, 10, 1e-3);
+    EXPECT_NEAR(back.y, 20, 1e-3);
+    EXPECT_NEAR(back.z, 30, 1e-3);
+}
+
+TEST_F(Objects, LookAtPointsForwardAtTheTargetWithTheUpHint) {
+    SceneObject* eye = engine->Create("eye");
+    eye->transform().SetPosition({0, 0, 0});
+    eye->transform().LookAt({5, 0, 0}, {0, 1, 0});
+    const glm::vec3 f = eye->transform().forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_NEAR(eye->transform().up().y, 1, 1e-5);
+    eye->transform().LookAt({0, 0, 5}, {0, -1, 0});
+    EXPECT_NEAR(eye->transform().forward().z, 1, 1e-5);
+    EXPECT_NEAR(eye->transform().up().y, -1, 1e-5) << "the hint decides the roll";
+}
+
+TEST_F(Objects, SetParentKeepsWorldValuesOrLocalOnes) {
+    SceneObject* a = engine->Create("a");
+    a->transform().SetLocalPosition({10, 0, 0});
+    SceneObject* b = engine->Create("b");
+    b->transform().SetLocalPosition({1, 0, 0});
+    b->SetParent(a, true);
+    EXPECT_NEAR(b->transform().position().x, 1, 1e-5);
+    EXPECT_NEAR(b->transform().localPosition().x, -9, 1e-5);
+    b->SetParent(nullptr, false);  // the local value stays: the world one moves
+    EXPECT_NEAR(b->transform().position().x, -9, 1e-5);
+}
+
+struct Receiver : ComponentOf<Receiver> {
+    std::string got;
+    bool OnMessage(std::string_view method, std::string_view arg) override {
+        if (method != "OnShared") return false;
+        got = arg;
+        return true;
+    }
+};
+
+TEST_F(Objects, SceneMessagesArriveOnTheMainLoopByObjectName) {
+    Receiver* r = engine->Create("SharePlugin")->AddComponent<Receiver>();
+    std::thread other([&] { engine->SendSceneMessage("SharePlugin", "OnShared", "granted"); });
+    other.join();
+    EXPECT_EQ(r->got, "") << "nothing until a frame runs";
+    engine->SendSceneMessage("Nobody", "OnShared", "x");  // logged and dropped
+    Step();
+    EXPECT_EQ(r->got, "granted");
+}
+
+}  // namespace
+}  // namespace vx
