@@ -47,6 +47,23 @@ const Flag kFlags[] = {
          o.dataDir = v;
          return std::string();
      }},
+    {"--autoplay", nullptr, "let the autopilot play (it taps like a player)",
+     [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
+    {"--autoplay-miss-after", "N", "the autopilot stops tapping well at score N",
+     [](Options& o, const std::string& v) {
+         uint64_t n = 0;
+         std::string e = CountInto(n, "--autoplay-miss-after", v);
+         if (e.empty()) o.autoplayMissAfter = n;
+         return e;
+     }},
+    {"--setting", "KEY=VALUE", "override a build setting",
+     [](Options& o, const std::string& v) {
+         const auto eq = v.find('=');
+         if (eq == std::string::npos || eq == 0)
+             return std::string("--setting needs KEY=VALUE, not '") + v + "'";
+         o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+         return std::string();
+     }},
 };
 
 }  // namespace

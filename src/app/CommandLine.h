@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -14,6 +15,9 @@ struct Options {
     uint64_t frames = 0;  // 0: until the game ends itself
     std::optional<uint64_t> seed;
     std::string dataDir;
+    bool autoplay = false;
+    std::optional<uint64_t> autoplayMissAfter;  // stop tapping well once the score is this
+    std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE
 };
 
 struct ParseResult {

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "headless/HeadlessBackend.h"
+#include "app/Game.h"
+#include "core/Engine.h"
+#include "scene/Scene0.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,9 +23,9 @@ int main(int argc, char** argv) {
         std::printf("vexlor %s\n", VEXLOR_VERSION);
         return 0;
     }
+    if (!vx::StartServices(o)) return 1;
     vx::Engine engine;
+    Scene0::Install(engine);
     engine.LoadSceneNow(0);
-    vx::HeadlessBackend backend;
-    backend.Run(engine, o.frames ? o.frames : 60);
-    return engine.exitCode();
+    return vx::RunHeadless(engine, o);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// A sound made by code or loaded from a file: mono 16-bit samples.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<int16_t> samples;
+    uint64_t playCount = 0;  // counted even when nothing can be heard (headless)
+
+    float length() const { return sampleRate ? static_cast<float>(samples.size()) / sampleRate : 0; }
+};
+
+}  // namespace vx

@@ -1,0 +1,60 @@
+#include "render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/Engine.h"
+#include "render/Screen.h"
+
+namespace vx {
+
+int Screen::width = 720;
+int Screen::height = 1280;
+
+Handle<Camera> Camera::main_;
+
+Camera* Camera::main() {
+    if (!main_) main_ = Engine::Current().FindComponent<Camera>();
+    return main_.get();
+}
+
+void Camera::OnEnable() {
+    if (isMain && !main_) main_ = this;
+}
+
+void Camera::OnDisable() {
+    if (main_ == this) main_ = nullptr;
+}
+
+glm::mat4 Camera::view() const {
+    const Transform& t = transform();
+    const glm::vec3 eye = t.position();
+    // Left-handed: +z forward. Flip x so that +x stays on the right of the picture in GL's space.
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+}
+
+glm::mat4 Camera::projection(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const glm::mat4 inv = glm::inverse(projection(w / h) * view());
+    const glm::vec2 ndc{2.0f * s.x / w - 1.0f, 2.0f * s.y / h - 1.0f};
+    glm::vec4 nearP = inv * glm::vec4(ndc, -1, 1);
+    glm::vec4 farP = inv * glm::vec4(ndc, 1, 1);
+    const glm::vec3 a = glm::vec3(nearP) / nearP.w, b = glm::vec3(farP) / farP.w;
+    const glm::vec3 dir = glm::normalize(b - a);
+    // The point at distance s.z along the camera's forward axis.
+    const glm::vec3 eye = transform().position();
+    const float along = glm::dot(dir, transform().forward());
+    return eye + dir * (s.z / (along > 1e-6f ? along : 1.0f));
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const glm::vec4 clip = projection(w / h) * view() * glm::vec4(world, 1);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x + 1) * 0.5f * w, (ndc.y + 1) * 0.5f * h, clip.w};
+}
+
+}  // namespace vx

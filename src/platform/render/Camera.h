@@ -1,0 +1,36 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "render/Color.h"
+
+namespace vx {
+
+// A perspective camera looking along its object's forward axis (+z).
+class Camera : public ComponentOf<Camera> {
+public:
+    Color backgroundColor{0.2f, 0.3f, 0.5f, 1};
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    bool isMain = true;  // the first enabled main camera is Camera::main()
+
+    static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    glm::mat4 view() const;
+    glm::mat4 projection(float aspect) const;
+    // A screen point (pixels from bottom-left, z = distance from the camera) to the world.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+private:
+    static Handle<Camera> main_;
+};
+
+}  // namespace vx

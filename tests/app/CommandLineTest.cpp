@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace vx {
+namespace {
+
+TEST(CommandLine, GoodLinesSetTheirOptions) {
+    ParseResult r = ParseCommandLine({"--headless", "--frames", "72000", "--seed=7",
+                                      "--data-dir", "/tmp/v", "--autoplay",
+                                      "--autoplay-miss-after", "20", "--setting", "rate_url=x=y"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 72000u);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/v");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.autoplayMissAfter, 20u);
+    ASSERT_EQ(r.options.settings.size(), 1u);
+    EXPECT_EQ(r.options.settings[0].first, "rate_url");
+    EXPECT_EQ(r.options.settings[0].second, "x=y");
+}
+
+TEST(CommandLine, BadLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number, not 'ten'"},
+        {{"--frames", "-5"}, "--frames needs a whole number, not '-5'"},
+        {{"--frames", "12x"}, "--frames needs a whole number, not '12x'"},
+        {{"--seed", ""}, "--seed needs a whole number"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--setting", "novalue"}, "--setting needs KEY=VALUE"},
+        {{"headless"}, "unknown option 'headless'"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
+    }
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+    const std::string usage = UsageText();
+    for (const char* flag : {"--help", "--version", "--headless", "--frames", "--seed",
+                             "--data-dir", "--autoplay", "--autoplay-miss-after", "--setting"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
+}  // namespace vx
