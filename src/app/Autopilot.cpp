@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Physics.h"
+#include "core/SceneObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformCollider.h"
@@ -29,24 +30,26 @@ struct Sim {
     bool isRight;
 };
 
-// The ground collider under a point, as the cube's own ground check sees it.
-vx::Collider* GroundAt(const glm::vec3& p, uint32_t mask) {
-    return vx::Physics::Raycast(p, {0, -1, 0}, 1.0f, mask);
+using Ground = std::vector<Autopilot::Box>;
+
+// The box under a point as the cube's 1-unit ground ray sees it, or null.
+const Autopilot::Box* GroundAt(const Ground& ground, const glm::vec3& p) {
+    for (const Autopilot::Box& b : ground)
+        if (p.x >= b.lo.x && p.x <= b.hi.x && p.z >= b.lo.z && p.z <= b.hi.z &&
+            b.hi.y >= p.y - 1.0f && b.lo.y <= p.y)
+            return &b;
+    return nullptr;
 }
 
-bool SideOf(vx::Collider* c, bool fallback) {
-    if (!c) return fallback;
-    if (auto* pc = c->object().GetComponent<PlatformCollider>())
-        if (pc->platformSet) return pc->platformSet->isRight;
-    return fallback;
+void Advance(Sim& s, float dt, float switchSpeed) {
+    s.pos.z += s.speed * dt;
+    s.pos.x += (static_cast<float>(s.side) - s.pos.x) * std::clamp(dt * switchSpeed, 0.0f, 1.0f);
 }
-
-}  // namespace
 
 // Simulates, frame by frame and in the game's own order (tap, ground check, move), a tap after
 // `wait` frames, and says whether the cube stays on ground until it is well inside its new lane.
-static bool SafeToTapAfter(const Sim& start, int wait, int score, float dt, float switchSpeed,
-                           uint32_t mask) {
+bool SafeToTapAfter(const Ground& ground, const Sim& start, int wait, int score, float dt,
+                    float switchSpeed) {
     Sim s = start;
     int inside = 0;
     for (int f = 0; f <= wait + 40; ++f) {
@@ -54,38 +57,50 @@ static bool SafeToTapAfter(const Sim& start, int wait, int score, float dt, floa
             s.speed = SpeedAfterTap(score + 1, s.speed);
             s.side = s.side != 0 ? 0 : (s.isRight ? 1 : -1);
         }
-        vx::Collider* ground = GroundAt(s.pos, mask);
-        if (!ground) return false;
-        if (f < wait) s.isRight = SideOf(ground, s.isRight);
+        const Autopilot::Box* under = GroundAt(ground, s.pos);
+        if (!under) return false;
+        if (f < wait) s.isRight = under->isRight;
         if (f > wait && std::abs(s.pos.x - static_cast<float>(s.side)) < 0.35f && ++inside > 2)
             return true;
-        s.pos.z += s.speed * dt;
-        s.pos.x += (static_cast<float>(s.side) - s.pos.x) * std::clamp(dt * switchSpeed, 0.0f, 1.0f);
+        Advance(s, dt, switchSpeed);
     }
     return false;
+}
+
+}  // namespace
+
+void Autopilot::GatherGround(uint32_t mask) {
+    ground_.clear();
+    for (vx::Collider* c : vx::Engine::Current().physics().colliders()) {
+        if (!(mask & vx::LayerBit(c->object().layer()))) continue;
+        Box b;
+        c->WorldBounds(b.lo, b.hi);
+        b.isRight = Player::Instance ? Player::Instance->isRight : true;
+        if (auto* pc = c->object().GetComponent<PlatformCollider>())
+            if (pc->platformSet) b.isRight = pc->platformSet->isRight;
+        ground_.push_back(b);
+    }
 }
 
 bool Autopilot::PlanTap(float dt, int& framesFromNow) {
     Player* p = Player::Instance.get();
     if (!p) return false;
-    const uint32_t mask = p->platformColliderLayerMask;
     const Sim now{p->transform().position(), p->moveSpeed, p->side, p->isRight};
+    // While the cube is still crossing into its lane, the last tap is not done yet.
+    if (std::abs(now.pos.x - static_cast<float>(now.side)) >= 0.35f) return false;
+    GatherGround(p->platformColliderLayerMask);
 
     // How long the cube stays on ground without a tap.
+    constexpr int kLookAhead = 90;
     Sim s = now;
     int runway = 0;
-    for (; runway < 90; ++runway) {
-        if (!GroundAt(s.pos, mask)) break;
-        s.pos.z += s.speed * dt;
-        s.pos.x += (static_cast<float>(s.side) - s.pos.x) * std::clamp(dt * p->switchSpeed, 0.0f, 1.0f);
-    }
-    if (runway >= 90 && now.speed > 0) return false;  // nothing to do yet
+    for (; runway < kLookAhead && GroundAt(ground_, s.pos); ++runway) Advance(s, dt, p->switchSpeed);
+    if (runway >= kLookAhead) return false;  // nothing to do yet
 
     // The frames at which a tap lands on ground; aim for the middle of the first such span.
     int first = -1, last = -1;
-    const int limit = std::min(runway + 1, 90);
-    for (int k = 0; k < limit; ++k) {
-        const bool safe = SafeToTapAfter(now, k, ScoreManager::score, dt, p->switchSpeed, mask);
+    for (int k = 0; k <= runway; ++k) {
+        const bool safe = SafeToTapAfter(ground_, now, k, ScoreManager::score, dt, p->switchSpeed);
         if (safe && first < 0) first = k;
         if (safe) last = k;
         if (!safe && first >= 0) break;
@@ -96,7 +111,13 @@ bool Autopilot::PlanTap(float dt, int& framesFromNow) {
 }
 
 void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
-    if (!GameManager::Instance) return;
+    // A new scene shows its home menu (or starts its run) in its first frame: look after that.
+    if (engine.sceneLoadCount() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoadCount();
+        framesInScene_ = 0;
+        plannedIn_ = -1;
+    }
+    if (framesInScene_++ < 1 || !GameManager::Instance) return;
     if (!GlobalData::isInGamePlay && !GlobalData::isGameOver) {
         // The home menu: start a run as the Play button does.
         if (plannedIn_ == -1) GameManager::Instance->DoPlay();

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "core/Engine.h"
 
@@ -18,10 +21,20 @@ public:
 
     int taps() const { return taps_; }
 
+    // The ground boxes the cube's ray may hit, gathered once per plan.
+    struct Box {
+        glm::vec3 lo, hi;
+        bool isRight;
+    };
+
 private:
     bool PlanTap(float frameTime, int& framesFromNow);
+    void GatherGround(uint32_t mask);
 
+    std::vector<Box> ground_;
     std::optional<int> missAfter_;
     int plannedIn_ = -1;  // frames until the planned tap; -1: none planned
+    int sceneLoads_ = -1;
+    int framesInScene_ = 0;
     int taps_ = 0;
 };

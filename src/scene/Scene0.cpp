@@ -6,6 +6,7 @@
 
 #include "core/Engine.h"
 #include "core/Physics.h"
+#include "economy/ItemInfo.h"
 #include "economy/PurchaseManager.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/CelebrationParticleSystem.h"
@@ -30,9 +31,15 @@
 #include "render/SpriteRenderer.h"
 #include "scene/Layouts.h"
 #include "scene/SoundBank.h"
+#include "screens/Navigation.h"
+#include "screens/PopUp.h"
 #include "screens/SoundManager.h"
 #include "screens/Tutorial.h"
 #include "screens/UI.h"
+#include "screens/UIGameOver.h"
+#include "services/AdService.h"
+#include "services/AnalyticsService.h"
+#include "services/SocialService.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -53,6 +60,7 @@ const Color kInk{0.13f, 0.14f, 0.2f, 1};
 struct Assets {
     std::vector<Handle<SceneObject>> sets;
     std::vector<Handle<SceneObject>> characters;
+    Handle<SceneObject> gameOverPanel;
     std::shared_ptr<vx::Material> floor, ruby, switcher, character;
     std::shared_ptr<vx::Mesh> cube, gem;
 };
@@ -147,30 +155,12 @@ SceneObject* MakeSet(Engine& e, const Assets& a, const SetLayout& layout, int in
     return root;
 }
 
-// The cube's default look: a white cube with a slightly smaller dark core for its edges.
+// A character template: named by its item id, with the mesh the cube puts on.
 SceneObject* MakeCharacter(Engine& e, const Assets& a, const std::string& id) {
     SceneObject* c = e.CreateTemplate(id);
-    auto* r = c->AddComponent<vx::MeshRenderer>();
-    r->mesh = a.cube;
-    r->SetSharedMaterial(a.character);
+    SceneObject* mesh = Box(e, "Mesh", c, a.cube, a.character, {0, 0, 0}, glm::vec3(1));
+    c->AddComponent<ItemInfo>()->itemMeshObject = mesh;
     return c;
-}
-
-Assets& ProgramAssets(Engine& e) {
-    static Assets a;
-    if (!a.sets.empty() && a.sets[0]) return a;
-    a = Assets{};
-    a.cube = vx::Mesh::Cube();
-    a.gem = vx::Mesh::Gem();
-    a.floor = std::make_shared<vx::Material>("Floor", Themes::All()[0].floor);
-    a.ruby = std::make_shared<vx::Material>("Ruby", Color(0.92f, 0.12f, 0.32f, 1));
-    a.switcher = std::make_shared<vx::Material>("ColorSwitcher", kWhite);
-    a.character = std::make_shared<vx::Material>("Character", kWhite);
-    const std::vector<SetLayout> layouts = Layouts::Sets();
-    for (size_t i = 0; i < layouts.size(); ++i)
-        a.sets.push_back(MakeSet(e, a, layouts[i], static_cast<int>(i)));
-    a.characters.push_back(MakeCharacter(e, a, "char1"));
-    return a;
 }
 
 // ---- the UI -------------------------------------------------------------------------------
@@ -214,6 +204,35 @@ vx::AudioSource* Source(Engine& e, SceneObject* parent, const std::string& clip)
     auto* s = o->AddComponent<vx::AudioSource>();
     s->clip = SoundBank::Clip(clip);
     return s;
+}
+
+// The game-over screen: a panel template that the screen manager copies in after a fall.
+SceneObject* MakeGameOverPanel(Engine& e) {
+    SceneObject* panel = e.CreateTemplate("GameOverMenu");
+    panel->AddComponent<vx::RectTransform>()->Stretch();
+    panel->AddComponent<UIGameOver>();
+    Label(e, "Title", panel, "GAME OVER", 96, kWhite, {0.5f, 0.68f}, {0, 0}, {660, 130});
+    Label(e, "Hint", panel, "TAP REPLAY TO RUN AGAIN", 32, Color(1, 1, 1, 0.85f), {0.5f, 0.3f},
+          {0, 0}, {660, 60});
+    return panel;
+}
+
+Assets& ProgramAssets(Engine& e) {
+    static Assets a;
+    if (!a.sets.empty() && a.sets[0]) return a;
+    a = Assets{};
+    a.cube = vx::Mesh::Cube();
+    a.gem = vx::Mesh::Gem();
+    a.floor = std::make_shared<vx::Material>("Floor", Themes::All()[0].floor);
+    a.ruby = std::make_shared<vx::Material>("Ruby", Color(0.92f, 0.12f, 0.32f, 1));
+    a.switcher = std::make_shared<vx::Material>("ColorSwitcher", kWhite);
+    a.character = std::make_shared<vx::Material>("Character", kWhite);
+    const std::vector<SetLayout> layouts = Layouts::Sets();
+    for (size_t i = 0; i < layouts.size(); ++i)
+        a.sets.push_back(MakeSet(e, a, layouts[i], static_cast<int>(i)));
+    a.characters.push_back(MakeCharacter(e, a, "char1"));
+    a.gameOverPanel = MakeGameOverPanel(e);
+    return a;
 }
 
 }  // namespace
@@ -355,18 +374,23 @@ void Scene0::Build(Engine& e) {
         Picture(e, "HintHand", hint, "hand", kWhite, {0.5f, 0.22f}, {0, 0}, {120, 120}));
     hint->SetActive(false);
 
-    SceneObject* gameOver = Group(e, "GameOverMenu", canvas);
-    Label(e, "GameOverTitle", gameOver, "GAME OVER", 90, kWhite, {0.5f, 0.7f}, {0, 0},
-          {640, 120});
-    auto* bestText = Label(e, "BestScore", gameOver, "BEST 0", 48, kInk, {0.5f, 0.62f}, {0, 0},
-                           {640, 70});
-    gameOver->SetActive(false);
+    auto* bestText = Label(e, "BestScore", scoreParent, "BEST 0", 46, kWhite, {0.5f, 1},
+                           {0, -260}, {500, 70});
+    bestText->object().SetActive(false);
 
     auto* ui = e.Create("UI")->AddComponent<UI>();
+    ui->canvas = canvas->GetComponent<vx::Canvas>();
     ui->currentActivePanel = home;
-    ui->gamePlayMenu = overlay;
-    ui->gameOverMenu = gameOver;
+    ui->UIGamePlay = overlay;
+    ui->gameOverPrefab = a.gameOverPanel;
     ui->tutorial = tutorial;
+
+    SceneObject* nav = e.Create("Navigation");
+    nav->AddComponent<Navigation>()->currentActivePanel = home;
+    e.Create("PopUp")->AddComponent<PopUp>();
+    e.Create("AnalyticsService")->AddComponent<AnalyticsService>();
+    e.Create("SocialService")->AddComponent<SocialService>();
+    e.Create("AdService")->AddComponent<AdService>();
 
     auto* score = e.Create("ScoreManager")->AddComponent<ScoreManager>();
     score->scoreParent = scoreParent;
@@ -377,5 +401,5 @@ void Scene0::Build(Engine& e) {
     score->bestScoreParticle = celebration->GetComponent<vx::ParticleSystem>();
 
     auto* purchase = e.Create("PurchaseManager")->AddComponent<PurchaseManager>();
-    purchase->characters = a.characters;
+    purchase->itemPrefabs = a.characters;
 }

@@ -80,6 +80,7 @@ SceneObject* Engine::CopyTree(const SceneObject& src, SceneObject* parent,
         dst->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&dst->transform_);
     }
+    dst->transform_.dirty_ = true;
     for (const auto& c : src.components_) {
         std::unique_ptr<Component> copy = c->Clone();
         map.emplace_back(c->slot(), copy.get());

@@ -17,9 +17,9 @@
 namespace vx {
 
 // What a backend does for the engine inside a frame: draw it.
-class Renderer {
+class FrameRenderer {
 public:
-    virtual ~Renderer() = default;
+    virtual ~FrameRenderer() = default;
     virtual void Render() = 0;
 };
 
@@ -63,6 +63,9 @@ public:
         return nullptr;
     }
     size_t objectCount() const { return objects_.size(); }
+    // Scene objects and templates in creation order, for walkers such as the renderer. Not to be
+    // changed through; it changes only at the frame's creation and destruction points.
+    const std::vector<SceneObject*>& objects() const { return objects_; }
 
     // --- scene ---------------------------------------------------------------------------
     // The builder of scene 0: it creates the scene's objects; they wake once it has returned.
@@ -76,7 +79,7 @@ public:
     // --- frame loop ----------------------------------------------------------------------
     // One frame of `unscaledDelta` real seconds (clamped to the long-frame limit).
     void Step(float unscaledDelta);
-    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
 
     TimeState& time() { return time_; }
     InputState& input() { return input_; }
@@ -127,7 +130,7 @@ private:
     int pendingScene_ = -1;
     int sceneLoads_ = 0;
     std::function<void(Engine&)> builder_;
-    Renderer* renderer_ = nullptr;
+    FrameRenderer* renderer_ = nullptr;
 
     struct Message {
         std::string object, method, argument;

@@ -11,7 +11,7 @@ void Collider::OnEnable() { object().engine().physics().Register(this); }
 void Collider::OnDisable() { object().engine().physics().Unregister(this); }
 
 void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
-    const glm::mat4 m = object().transform().localToWorld();
+    const glm::mat4& m = object().transform().localToWorld();
     const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
     const glm::vec3 h = size * 0.5f;
     glm::vec3 e(0.0f);
@@ -22,17 +22,32 @@ void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& world) { transform().SetPosition(world); }
+void Rigidbody::OnEnable() { object().engine().physics().Register(this); }
+void Rigidbody::OnDisable() { object().engine().physics().Unregister(this); }
 
 PhysicsWorld::PhysicsWorld() {
     colliders_.reserve(512);
     previous_.reserve(64);
     current_.reserve(64);
     begun_.reserve(64);
+    moving_.reserve(16);
+    bodies_.reserve(16);
 }
 
 void PhysicsWorld::Register(Collider* c) { colliders_.push_back(c); }
 
 void PhysicsWorld::Unregister(Collider* c) { std::erase(colliders_, c); }
+
+void PhysicsWorld::Register(Rigidbody* b) { bodies_.push_back(b); }
+
+void PhysicsWorld::Unregister(Rigidbody* b) { std::erase(bodies_, b); }
+
+bool PhysicsWorld::HasBody(const SceneObject& o) const {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        for (const Rigidbody* b : bodies_)
+            if (&b->object() == p) return true;
+    return false;
+}
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                            uint32_t mask, RaycastHit& hit) const {
@@ -72,31 +87,26 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return found;
 }
 
-namespace {
-bool HasBody(const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->parent())
-        if (p->GetComponent<Rigidbody>()) return true;
-    return false;
-}
-bool Overlap(const Collider& a, const Collider& b) {
-    glm::vec3 alo, ahi, blo, bhi;
-    a.WorldBounds(alo, ahi);
-    b.WorldBounds(blo, bhi);
-    return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y &&
-           alo.z <= bhi.z && ahi.z >= blo.z;
-}
-}  // namespace
-
 void PhysicsWorld::DispatchContacts() {
     current_.clear();
-    for (Collider* a : colliders_) {
-        if (!HasBody(a->object())) continue;
+    moving_.clear();
+    if (!bodies_.empty())
+        for (Collider* c : colliders_)
+            if (HasBody(c->object())) moving_.push_back(c);
+    for (Collider* a : moving_) {
+        glm::vec3 alo, ahi;
+        a->WorldBounds(alo, ahi);
         for (Collider* b : colliders_) {
             if (a == b || (!a->isTrigger && !b->isTrigger)) continue;
-            if (&a->object().root() == &b->object().root() && HasBody(b->object())) continue;
-            // A pair of two bodies is seen from both sides; keep it once.
-            if (HasBody(b->object()) && b->slot() < a->slot()) continue;
-            if (!Overlap(*a, *b)) continue;
+            const bool bMoving = std::find(moving_.begin(), moving_.end(), b) != moving_.end();
+            // A pair of two moving colliders is seen from both sides; keep it once.
+            if (bMoving && (b->slot() < a->slot() || &a->object().root() == &b->object().root()))
+                continue;
+            glm::vec3 blo, bhi;
+            b->WorldBounds(blo, bhi);
+            if (alo.x > bhi.x || ahi.x < blo.x || alo.y > bhi.y || ahi.y < blo.y ||
+                alo.z > bhi.z || ahi.z < blo.z)
+                continue;
             Contact k = a->slot() < b->slot()
                             ? Contact{a->slot(), b->slot(), a->generation(), b->generation()}
                             : Contact{b->slot(), a->slot(), b->generation(), a->generation()};

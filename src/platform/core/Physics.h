@@ -32,6 +32,8 @@ class Rigidbody : public ComponentOf<Rigidbody> {
 public:
     bool isKinematic = true;
     void MovePosition(const glm::vec3& world);
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 struct RaycastHit {
@@ -46,12 +48,15 @@ public:
     PhysicsWorld();
     void Register(Collider* c);
     void Unregister(Collider* c);
+    void Register(Rigidbody* b);
+    void Unregister(Rigidbody* b);
     // The nearest collider hit within `length` on the layers of `mask` (triggers included).
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float length, uint32_t mask,
                  RaycastHit& hit) const;
     // Finds the overlaps of this frame and tells both objects of each one that has just begun.
     void DispatchContacts();
     size_t colliderCount() const { return colliders_.size(); }
+    const std::vector<Collider*>& colliders() const { return colliders_; }
 
 private:
     struct Contact {
@@ -62,7 +67,11 @@ private:
             return a == o.a && b == o.b && ga == o.ga && gb == o.gb;
         }
     };
+    bool HasBody(const SceneObject& o) const;
+
     std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> moving_;  // colliders on or under a body, found each frame
     std::vector<Contact> previous_, current_, begun_;
 };
 

@@ -9,7 +9,11 @@ SceneObject::SceneObject(Engine& engine, std::string name, bool isTemplate)
 
 SceneObject::~SceneObject() {
     // Children are freed by the engine in the same sweep; only the links are cut here.
-    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    for (Transform* c : transform_.children_) {
+        c->parent_ = nullptr;
+        c->dirty_ = false;
+        c->MarkDirty();
+    }
     if (transform_.parent_) {
         auto& siblings = transform_.parent_->children_;
         std::erase(siblings, &transform_);

@@ -32,12 +32,31 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return d;
 }
 
-glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
 }
 
+void Transform::Update() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorld() * local;
+        worldRotation_ = parent_->rotation() * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (dirty_) Update();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -45,23 +64,15 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-}
-
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) *
-                  glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    const glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
@@ -115,11 +126,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    dirty_ = false;  // so that the mark reaches every descendant
+    MarkDirty();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = ws / ps;
+        SetLocalScale(ws / ps);
     }
     owner_->OnParentChanged();
 }

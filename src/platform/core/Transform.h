@@ -16,7 +16,8 @@ glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& q);  // each angle in [0, 360)
 
 // Position, rotation and scale of one scene object relative to its parent. Forward is +z, up is
-// +y, right is +x. World values are derived by walking up the parents.
+// +y, right is +x. World values are cached: a change marks the object and its descendants, and
+// the next read recomputes from the parent's cached values.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -26,11 +27,20 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkDirty();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
     glm::vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -44,7 +54,10 @@ public:
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-    glm::mat4 localToWorld() const;
+    const glm::mat4& localToWorld() const {
+        if (dirty_) Update();
+        return world_;
+    }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -66,12 +79,18 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+    void MarkDirty();
+    void Update() const;
+
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = true;  // when set, every descendant's is set too
 };
 
 }  // namespace vx

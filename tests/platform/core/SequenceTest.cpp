@@ -148,7 +148,7 @@ public:
     void OnAfterUpdate() override { log->push_back("after"); }
 };
 
-class LogRenderer : public Renderer {
+class LogRenderer : public FrameRenderer {
 public:
     std::vector<std::string>* log = nullptr;
     void Render() override { log->push_back("render"); }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "core/SceneObject.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+
+// The camera rig: it follows the cube forward and up until the run ends, while the camera inside
+// it eases between the home and the play position.
+class CameraService : public vx::ComponentOf<CameraService> {
+  public:
+    static inline vx::Handle<CameraService> Instance;
+    static inline vx::Handle<vx::Camera> mainCamera;  // the camera the colour themes tint
+
+    vx::Handle<vx::SceneObject> target;  // the player
+    glm::vec3 initialPosition{0};
+    glm::vec3 gamePlayPosition{0};
+    vx::Handle<vx::Light> directionalLight;
+
+    void OnWake() override;
+    // Each frame the camera covers frame time / 0.4 of the remaining way to its position.
+    void OnFrame() override;
+    void OnAfterUpdate() override;
+};

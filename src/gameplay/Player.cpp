@@ -1,0 +1,159 @@
+#include "gameplay/Player.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "core/Input.h"
+#include "core/Time.h"
+#include "economy/IStore.h"
+#include "economy/PurchaseManager.h"
+#include "foundation/Actions.h"
+#include "gameplay/CONSTANT.h"
+#include "gameplay/ColorSwitcher.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalData.h"
+#include "gameplay/PV.h"
+#include "gameplay/PlatformCollider.h"
+#include "gameplay/PlatformManager.h"
+#include "gameplay/PlatformSet.h"
+#include "gameplay/Ruby.h"
+#include "gameplay/ScoreManager.h"
+#include "render/MeshRenderer.h"
+#include "screens/SoundManager.h"
+#include "screens/Tutorial.h"
+#include "screens/UI.h"
+
+namespace {
+
+void Play(vx::Handle<vx::AudioSource> SoundManager::*clip) {
+    if (SoundManager::Instance) SoundManager::PlaySound(SoundManager::Instance.get()->*clip);
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void Player::OnWake() {
+    vx::RegisterInstance(Instance, this);
+}
+
+void Player::OnFirstFrame() {
+    if (PurchaseManager::Instance) PurchaseManager::Instance->SetLastSavedCharacterToGamePlay();
+}
+
+void Player::OnFrame() {
+    CheckInput();
+    CheckFalling();
+    Move();
+}
+
+void Player::SetPlayer() {
+    Start(Actions::RotateTo(cube, PV::v_0_0_0, 2.0f));
+}
+
+void Player::CheckInput() {
+    if (GlobalData::isInPause || GlobalData::isGameOver || !GlobalData::isInGamePlay ||
+        !vx::Input::PointerPressed())
+        return;
+    if (ScoreManager::Instance)
+        ScoreManager::Instance->Start(ScoreManager::Instance->IncreasingScore());
+    Play(&SoundManager::switchSound);
+    UpdateDifficulty();
+    Switch();
+}
+
+void Player::Switch() {
+    if (side != 0)
+        side = 0;
+    else
+        side = isRight ? 1 : -1;
+}
+
+void Player::UpdateDifficulty() {
+    // The hint's object stays active after its fade, so every later tap fades it again.
+    if (ScoreManager::score > 2 && UI::Instance && UI::Instance->tutorial &&
+        UI::Instance->tutorial->object().activeSelf())
+        Start(UI::Instance->tutorial->Hide());
+
+    const int score = ScoreManager::score;
+    if (score >= 1 && score <= 10)
+        moveSpeed = 8.0f;
+    else if (score >= 11 && score <= 20)
+        moveSpeed = 8.5f;
+    else if (score >= 21 && score <= 30)
+        moveSpeed = 9.0f;
+    else if (score >= 31 && score <= 40)
+        moveSpeed = 10.0f;
+}
+
+void Player::CheckFalling() {
+    vx::Collider* hit =
+        vx::Physics::Raycast(transform().position(), PV::v_0_m1_0, 1.0f, platformColliderLayerMask);
+    if (hit) {
+        vx::SceneObject& ground = hit->object();
+        if (platformColliderObj.get() != &ground) {
+            platformColliderObj = &ground;
+            platformCollider = ground.GetComponent<PlatformCollider>();
+            if (platformCollider && platformCollider->platformSet)
+                isRight = platformCollider->platformSet->isRight;
+        }
+        return;
+    }
+    if (PlatformManager::Instance && PlatformManager::Instance->isSet && !GlobalData::isGameOver &&
+        GameManager::Instance)
+        GameManager::Instance->DoGameOver();
+}
+
+void Player::Move() {
+    if (GlobalData::isInGamePlay && !GlobalData::isGameOver) {
+        const float dt = vx::Time::deltaTime();
+        vx::Transform& t = transform();
+        t.Translate({0, 0, moveSpeed * dt}, vx::Space::Self);
+        currentPos = t.position();
+        currentPos.x = Lerp(currentPos.x, static_cast<float>(side), dt * switchSpeed);
+        t.SetPosition(currentPos);
+    }
+    if (GlobalData::isGameOver && !isFallen) {
+        isFallen = true;
+        Start(FallPlayer());
+    }
+}
+
+vx::Sequence Player::FallPlayer() {
+    co_await vx::WaitSeconds{0.3f};
+    const glm::vec3 p = transform().position();
+    co_await Start(Actions::Move(&object(), {p.x, 0.33f, p.z}, 0.1f));
+    Play(&SoundManager::gameOver);
+    Start(Actions::Move(&object(), {p.x, -20.0f, p.z}, 0.5f));
+    if (UI::Instance) UI::Instance->ShowGameOverMenu();
+}
+
+void Player::OnTriggerBegin(vx::Collider& other) {
+    vx::SceneObject& touched = other.object();
+    const int layer = touched.layer();
+    if (layer == CONSTANT::OBSTACLE_LAYER_MASK) {
+        if (Ruby* ruby = touched.GetComponent<Ruby>()) ruby->Hide();
+        IStore::Give("vc", 1);
+        Play(&SoundManager::star);
+    }
+    if (layer == CONSTANT::CHECK_FOR_SCORE) {
+        if (ColorSwitcher* switcher = touched.GetComponent<ColorSwitcher>()) switcher->Hide();
+        if (PlatformManager::Instance) PlatformManager::Instance->isShowingColorSwitcher = false;
+    }
+}
+
+void Player::SetNewCharacter(const vx::Handle<vx::SceneObject>& newMesh) {
+    if (!newMesh) return;
+    vx::Engine& engine = vx::Engine::Current();
+    if (mesh) engine.Destroy(mesh.get());
+    vx::SceneObject* copy = engine.Copy(*newMesh, cube.get());
+    vx::Transform& t = copy->transform();
+    t.SetLocalPosition(PV::v_0_0_0);
+    t.SetLocalScale(PV::v_1_1_1);
+    t.SetLocalEulerAngles(PV::v_0_0_0);
+    mesh = copy;
+    if (auto* renderer = copy->GetComponentInChildren<vx::MeshRenderer>())
+        renderer->material()->color = vx::Color(1, 1, 1, 1);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "core/Physics.h"
+#include "core/SceneObject.h"
+#include "core/Sequence.h"
+
+class PlatformCollider;
+
+// The cube. It runs forward by itself; each tap scores, steps up the speed and moves it between
+// the centre lane and the side of the set under it. When its 1-unit ground ray finds nothing
+// (once the platform holder is in place) the run ends and the cube hops and falls.
+class Player : public vx::ComponentOf<Player> {
+  public:
+    static inline vx::Handle<Player> Instance;
+
+    uint32_t platformColliderLayerMask = 0;  // layers the ground ray may hit
+    vx::Handle<vx::SceneObject> cube;        // carries the character mesh
+    vx::Handle<vx::SceneObject> mesh;        // the current character mesh copy
+    float moveSpeed = 0;
+    float fallSpeed = 0;
+    float switchSpeed = 5;
+    int side = 0;  // target lane and target world x: -1, 0 or +1
+    bool isRight = false;
+    bool isFallen = false;
+    glm::vec3 currentPos{0};
+    vx::Handle<PlatformCollider> platformCollider;
+    vx::Handle<vx::SceneObject> platformColliderObj;
+
+    void OnWake() override;
+    // Puts on the saved character.
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    // Pickups are handled in every state; the flags are not consulted.
+    void OnTriggerBegin(vx::Collider& other) override;
+
+    void SetPlayer();
+    // Replaces the character mesh by a copy of `newMesh` that draws with a white copy of its
+    // material, so tints of the template's shared material leave the cube alone.
+    void SetNewCharacter(const vx::Handle<vx::SceneObject>& newMesh);
+    void Switch();
+
+  private:
+    void CheckInput();
+    void CheckFalling();
+    void Move();
+    void UpdateDifficulty();
+    vx::Sequence FallPlayer();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "core/SceneObject.h"
+#include "core/Sequence.h"
+#include "render/MeshRenderer.h"
+#include "render/SpriteRenderer.h"
+
+// A gem worth one coin (layer 9). The player gives the coin; the ruby only rises, fades and turns
+// itself off. Each enabling restores the gem, so a reused platform shows it afresh.
+class Ruby : public vx::ComponentOf<Ruby> {
+  public:
+    vx::Handle<vx::MeshRenderer> rubyMeshRenderer;
+    vx::Handle<vx::SceneObject> shadowObj;
+    float duration = 0.3f;
+    vx::Handle<vx::SpriteRenderer> shadowSR;  // found from shadowObj
+
+    void OnEnable() override;
+    void OnFirstFrame() override;
+
+    // Collects the ruby: the shadow fades, the gem rises to local (0, 1, 0) and fades out.
+    void Hide();
+    vx::Sequence Hiding();
+
+  private:
+    void FindShadow();
+};

@@ -1,0 +1,81 @@
+#include "gameplay/ScoreManager.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "foundation/Actions.h"
+#include "gameplay/CONSTANT.h"
+#include "screens/SoundManager.h"
+#include "screens/UIGameOver.h"
+#include "services/SocialService.h"
+#include "storage/SettingsStore.h"
+
+void ScoreManager::OnWake() {
+    vx::RegisterInstance(Instance, this);
+}
+
+void ScoreManager::SetNumber(vx::Text& text, int value) {
+    char buffer[12];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    text.SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+vx::Sequence ScoreManager::IncreasingScore() {
+    score += 1;
+    if (UIGamePlayScore) SetNumber(*UIGamePlayScore, score);
+    // Overlapping pops each start from the scale they find; the last to end leaves (1, 1, 0).
+    const Actions::Obj textObj = UIGamePlayScore ? &UIGamePlayScore->object() : nullptr;
+    co_await Start(Actions::ZoomTo(textObj, {1.1f, 1.1f, 0}, 0.1f));
+    co_await Start(Actions::ZoomTo(textObj, {1, 1, 0}, 0.1f));
+}
+
+void ScoreManager::IncreaseScore() {
+    Start(IncreasingScore());
+}
+
+void ScoreManager::ResetScore() {
+    score = 0;
+    if (UIGamePlayScore) UIGamePlayScore->SetText("0");
+}
+
+void ScoreManager::SetBestScore(std::function<void(bool)> isToCelebrate) {
+    if (GetBestScore() >= score) return;
+    SocialService::SetScore(score);
+    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, score);
+    if (score > 5 && isToCelebrate) isToCelebrate(true);
+}
+
+int ScoreManager::GetBestScore() {
+    return vx::SettingsStore::Get().GetInt(CONSTANT::BEST_SCORE_KEY);
+}
+
+void ScoreManager::SetLastScore() {
+    vx::SettingsStore::Get().SetInt(CONSTANT::LAST_SCORE_KEY, score);
+}
+
+int ScoreManager::GetLastScore() {
+    return vx::SettingsStore::Get().GetInt(CONSTANT::LAST_SCORE_KEY);
+}
+
+void ScoreManager::ShowBestScoreCelebration() {
+    SoundManager::PlaySound(SoundManager::Instance ? SoundManager::Instance->celebrate
+                                                   : vx::Handle<vx::AudioSource>());
+    if (!bestScoreParticle) return;
+    bestScoreParticle->object().SetActive(true);
+    bestScoreParticle->Play();
+}
+
+void ScoreManager::HideBestScoreCelebration() {}
+
+void ScoreManager::SetScoreToGameOverUI() {
+    if (!UIGameOver::Instance || !UIBestScore) return;
+    UIBestScore->object().SetActive(true);
+    char buffer[20] = "BEST ";
+    const auto end = std::to_chars(buffer + 5, buffer + sizeof buffer, GetBestScore()).ptr;
+    UIBestScore->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+vx::Sequence ScoreManager::HideCelebration() {
+    co_await Start(Actions::FadeTo(bestScoreParticle, 0, 0.4f));
+    if (bestScoreParticle) bestScoreParticle->object().SetActive(false);
+}

@@ -1,0 +1,8 @@
+#include "gameplay/SimpleRotation.h"
+
+#include "core/Time.h"
+#include "core/Transform.h"
+
+void SimpleRotation::OnFrame() {
+    transform().Rotate(glm::vec3(0, 0, 1), rotationSpeed * vx::Time::deltaTime(), vx::Space::Self);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "render/Color.h"
+#include "sdl/GlApi.h"
+
+namespace vx {
+
+// One corner of a textured, tinted quad. `local` is the corner's place relative to the quad's
+// centre and `shape` holds half the quad's size and a corner radius, all in pixels: the shader
+// rounds the corners when the radius is above 0.
+struct QuadVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    uint8_t color[4];
+    glm::vec2 local;
+    glm::vec3 shape;
+};
+
+// Collects quads that share a texture and a matrix and draws them with one call. The vertex
+// store keeps its capacity, so steady frames allocate nothing.
+class QuadBatch {
+public:
+    static constexpr size_t kMaxQuads = 8192;
+
+    bool Init(const GlApi& gl);
+    void Shutdown();
+
+    // Starts a run of quads drawn with `mvp` (world or game-area pixels to clip space).
+    void Begin(const glm::mat4& mvp);
+    void SetTexture(GLuint texture);
+    // Corners in order: bottom-left, bottom-right, top-right, top-left.
+    void Add(const QuadVertex (&corners)[4]);
+    void Flush();
+
+    int drawCalls() const { return drawCalls_; }
+    void ResetStats() { drawCalls_ = 0; }
+
+    static void Pack(const Color& c, uint8_t out[4]);
+
+private:
+    void PointAttributes(size_t firstVertex);
+
+    const GlApi* gl_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLint mvpLoc_ = -1, texLoc_ = -1;
+    GLuint texture_ = 0;
+    glm::mat4 mvp_{1};
+    std::vector<QuadVertex> vertices_;
+    size_t cursor_ = 0;  // next free vertex of the GPU store
+    int drawCalls_ = 0;
+};
+
+}  // namespace vx

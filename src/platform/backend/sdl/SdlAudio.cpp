@@ -1,0 +1,104 @@
+#include "sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "sys/Log.h"
+
+namespace vx {
+
+namespace {
+uint64_t KeyOf(const AudioClip& clip) {
+    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(clip.sampleRate);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(clip.samples.data());
+    const size_t n = clip.samples.size() * sizeof(int16_t);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+    return h ^ (static_cast<uint64_t>(clip.samples.size()) << 32);
+}
+}  // namespace
+
+SdlAudio::SdlAudio() = default;
+
+SdlAudio::~SdlAudio() { Close(); }
+
+bool SdlAudio::Open() {
+    if (open_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log(std::string("audio: no audio device, playing silent: ") + SDL_GetError());
+            return false;
+        }
+        startedAudio_ = true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log(std::string("audio: the device did not open, playing silent: ") + Mix_GetError());
+        if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        startedAudio_ = false;
+        return false;
+    }
+    Mix_QuerySpec(&rate_, &format_, &channels_);
+    Mix_AllocateChannels(kChannels);
+    chunks_.reserve(32);
+    open_ = true;
+    return true;
+}
+
+void SdlAudio::Close() {
+    if (open_) {
+        Mix_HaltChannel(-1);  // nothing may still read a chunk that is about to go
+        chunks_.clear();
+        Mix_CloseAudio();
+        open_ = false;
+    }
+    if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    startedAudio_ = false;
+}
+
+SdlAudio::Converted* SdlAudio::ChunkFor(const AudioClip& clip) {
+    const uint64_t key = KeyOf(clip);
+    if (auto it = chunks_.find(key); it != chunks_.end()) return &it->second;
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_,
+                          static_cast<Uint8>(channels_), rate_) < 0) {
+        Log("audio: cannot convert " + clip.name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Converted c;
+    const size_t in = clip.samples.size() * sizeof(int16_t);
+    c.bytes.resize(std::max<size_t>(in * static_cast<size_t>(std::max(1, cvt.len_mult)), 4));
+    std::memcpy(c.bytes.data(), clip.samples.data(), in);
+    cvt.len = static_cast<int>(in);
+    cvt.buf = c.bytes.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log("audio: cannot convert " + clip.name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    c.bytes.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : in);
+    c.chunk = std::make_unique<Mix_Chunk>();
+    c.chunk->allocated = 0;  // the bytes are ours
+    c.chunk->abuf = c.bytes.data();
+    c.chunk->alen = static_cast<Uint32>(c.bytes.size());
+    c.chunk->volume = MIX_MAX_VOLUME;
+    return &chunks_.emplace(key, std::move(c)).first->second;
+}
+
+void SdlAudio::Play(const AudioClip& clip, float volume) {
+    if (!open_ || clip.samples.empty() || clip.sampleRate <= 0) return;
+    Converted* c = ChunkFor(clip);
+    if (!c) return;
+    const int channel = Mix_PlayChannel(-1, c->chunk.get(), 0);
+    if (channel < 0) return;  // every channel busy: this sound is dropped
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+int SdlAudio::playing() const { return open_ ? Mix_Playing(-1) : 0; }
+
+}  // namespace vx

@@ -1,0 +1,289 @@
+#include "sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "render/Png.h"
+#include "render/Screen.h"
+#include "sys/BuildSettings.h"
+#include "sys/Log.h"
+
+namespace vx {
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(const SdlOptions& options) {
+    if (window_) return true;
+    // One pointer path: no mouse events made from touches, no touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log(std::string("sdl: no display: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+#ifdef __ANDROID__
+    flags |= SDL_WINDOW_FULLSCREEN;
+#endif
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                               std::max(1, options.height), flags);
+    if (!window_) {
+        Log(std::string("sdl: no window: ") + SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log(std::string("sdl: no GL ES 3.0 context: ") + SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    vsync_ = options.vsync;
+    if (SDL_GL_SetSwapInterval(vsync_ ? 1 : 0) != 0 && vsync_)
+        Log(std::string("sdl: no vsync, pacing by the clock: ") + SDL_GetError());
+    if (SDL_GL_GetSwapInterval() == 0) vsync_ = false;
+
+    const std::string fonts = options.fontFolder.empty()
+                                  ? BuildSettings::AssetsFolder() + "/fonts"
+                                  : options.fontFolder;
+    if (!renderer_.Init(&SDL_GL_GetProcAddress, fonts)) {
+        Log("sdl: the renderer did not start");
+        Shutdown();
+        return false;
+    }
+    UpdateTarget();
+    ScreenReader::current = &renderer_;
+    if (options.audio && audio_.Open()) AudioOutput::current = &audio_;
+
+    paused_ = pushed_ = mouseDown_ = fingerDown_ = moved_ = false;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    nextFrameCounter_ = 0;
+    return true;
+}
+
+void SdlBackend::Shutdown() {
+    if (AudioOutput::current == &audio_) AudioOutput::current = nullptr;
+    if (ScreenReader::current == &renderer_) ScreenReader::current = nullptr;
+    audio_.Close();
+    // Engine::Current() is the live engine, so this never touches a destroyed one.
+    if (attached_ && Engine::HasCurrent() && &Engine::Current() == attached_)
+        attached_->SetRenderer(nullptr);
+    attached_ = nullptr;
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+        renderer_.Shutdown();
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_Quit();
+    }
+}
+
+void SdlBackend::Attach(Engine& engine) {
+    engine.SetRenderer(&renderer_);
+    attached_ = &engine;
+}
+
+void SdlBackend::UpdateTarget() {
+    int dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    pixelsPerUnit_ = {windowWidth_ > 0 ? static_cast<float>(dw) / windowWidth_ : 1.0f,
+                      windowHeight_ > 0 ? static_cast<float>(dh) / windowHeight_ : 1.0f};
+    renderer_.SetTarget(dw, dh, GameArea::Fit(dw, dh, kAspect));
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void SdlBackend::Push(InputState& input, InputEvent::Kind kind, glm::vec2 position) {
+    input.Push({kind, position});
+    pushed_ = true;
+}
+
+void SdlBackend::FlushMove(InputState& input) {
+    if (!moved_) return;
+    Push(input, InputEvent::Kind::PointerMove, move_);
+    moved_ = false;
+}
+
+bool SdlBackend::ToGame(glm::vec2 windowPoint, glm::vec2& game) const {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const GameArea& a = renderer_.area();
+    game = a.FromWindow(windowPoint, dh, pixelsPerUnit_);
+    const bool inside = a.Contains(game);
+    game = a.Clamp(game);
+    return inside;
+}
+
+void SdlBackend::SetPaused(bool paused, InputState& input) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    FlushMove(input);
+    Push(input, paused ? InputEvent::Kind::AppPause : InputEvent::Kind::AppResume);
+    if (!paused) {
+        // The time spent away is no frame time.
+        lastCounter_ = SDL_GetPerformanceCounter();
+        nextFrameCounter_ = 0;
+    }
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
+    using Kind = InputEvent::Kind;
+    glm::vec2 p;
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: Push(input, Kind::Quit); break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, input); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, input); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: SetPaused(true, input); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: SetPaused(false, input); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateTarget(); break;
+                case SDL_WINDOWEVENT_CLOSE: Push(input, Kind::Quit); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                FlushMove(input);
+                Push(input, Kind::Back);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID ||
+                fingerDown_ || mouseDown_)
+                break;
+            if (ToGame({e.button.x, e.button.y}, p)) {
+                FlushMove(input);
+                mouseDown_ = true;
+                Push(input, Kind::PointerDown, p);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            ToGame({e.button.x, e.button.y}, p);
+            FlushMove(input);
+            mouseDown_ = false;
+            Push(input, Kind::PointerUp, p);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+            ToGame({e.motion.x, e.motion.y}, move_);
+            moved_ = true;
+            break;
+        case SDL_FINGERDOWN:
+            if (fingerDown_ || mouseDown_) break;
+            if (ToGame({e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_}, p)) {
+                FlushMove(input);
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                Push(input, Kind::PointerDown, p);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+            ToGame({e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_}, move_);
+            moved_ = true;
+            break;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+            ToGame({e.tfinger.x * windowWidth_, e.tfinger.y * windowHeight_}, p);
+            FlushMove(input);
+            fingerDown_ = false;
+            Push(input, Kind::PointerUp, p);
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::PumpEvents(Engine& engine) {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, engine.input());
+    FlushMove(engine.input());
+}
+
+// ---- frames ---------------------------------------------------------------------------------
+
+void SdlBackend::Present() {
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    renderer_.FramePresented();
+}
+
+float SdlBackend::FrameSeconds() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - lastCounter_) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return static_cast<float>(dt);
+}
+
+uint64_t SdlBackend::Run(Engine& engine, uint64_t frames) {
+    if (!window_) return 0;
+    Attach(engine);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t n = 0;
+    while ((frames == 0 || n < frames) && !engine.quitRequested()) {
+        PumpEvents(engine);
+        // While paused the game is frozen; one step still delivers the pause (or a quit).
+        if (paused_ && !pushed_) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            lastCounter_ = SDL_GetPerformanceCounter();
+            continue;
+        }
+        pushed_ = false;
+        engine.Step(FrameSeconds());
+        Present();
+        ++n;
+        const int fps = engine.time().targetFrameRate;
+        if (!vsync_ && fps > 0) {
+            const auto period = static_cast<uint64_t>(frequency / fps);
+            const uint64_t now = SDL_GetPerformanceCounter();
+            if (nextFrameCounter_ == 0 || now > nextFrameCounter_ + period)
+                nextFrameCounter_ = now;  // first frame, or fell behind: start the beat anew
+            nextFrameCounter_ += period;
+            if (nextFrameCounter_ > now) {
+                const double ms = static_cast<double>(nextFrameCounter_ - now) * 1000.0 / frequency;
+                if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
+            }
+        }
+    }
+    return n;
+}
+
+bool SdlBackend::CapturePng(const std::string& path) {
+    Texture frame;
+    if (!renderer_.ReadScreen(frame)) {
+        Log("render: screen capture failed");
+        return false;
+    }
+    return WritePng(path, frame);
+}
+
+}  // namespace vx

@@ -1,0 +1,125 @@
+#pragma once
+
+// The SDL2 platform backend: window, GL ES 3.0 context, input, app events, sound, frame loop.
+//
+// Features
+//  - A portrait window, 720x1280 window units by default, resizable; on a phone the full screen.
+//    The game keeps its 9:16 picture with black bars on the spare sides; Screen::width/height
+//    are the game area's pixels (drawable pixels, so doubled-density screens draw sharp).
+//  - An OpenGL ES 3.0 context (desktop Mesa, Android, SDL's offscreen EGL driver for tests);
+//    vsync on unless turned off. Drawing is GlRenderer's.
+//  - Input into Engine::input() as InputEvents: the mouse and the first finger down are the one
+//    primary pointer (SDL's touch<->mouse emulation is off, so nothing arrives twice); positions
+//    are game-area pixels from the bottom-left, mapped through the same fit as the picture.
+//    A press in a bar is ignored with its release; moves arrive once per pump, the last one.
+//    Escape and the Android back key are Back.
+//  - App events: window minimised or hidden, or the app sent to the background, is AppPause;
+//    restored, shown or brought back is AppResume, each once per change. Closing the window,
+//    SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
+//  - Sound effects through SDL2_mixer (SdlAudio) as AudioOutput::current; with no audio device
+//    the game plays silent ("audio: ..." in the log).
+//  - Screen capture as ScreenReader::current, and CapturePng() to a file.
+//  - Run(): pump, step with real frame time, draw, present; while paused it waits for events
+//    instead of stepping. With vsync off it paces itself to the engine's target frame rate.
+//
+// Not handled: several windows, more than one pointer, text input, game controllers.
+//
+// Use:
+//   SdlBackend sdl;
+//   if (!sdl.Init({})) ... fall back to headless ...
+//   sdl.Run(engine, 0);   // or per frame: PumpEvents(engine); engine.Step(FrameSeconds());
+//                         // Present();  after Attach(engine)
+
+#include <cstdint>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "core/Engine.h"
+#include "sdl/GameArea.h"
+#include "sdl/GlRenderer.h"
+#include "sdl/SdlAudio.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vx {
+
+struct SdlOptions {
+    int width = 720;  // window units
+    int height = 1280;
+    bool vsync = true;
+    bool hidden = false;  // no window on screen (tests, benchmarks)
+    bool audio = true;
+    std::string title = "Vexlor";
+    std::string fontFolder;  // "" is the assets' fonts folder
+};
+
+class SdlBackend {
+public:
+    // The game's aspect, width over height.
+    static constexpr float kAspect = 9.0f / 16.0f;
+
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window, the context, the renderer and the sound. False (logged "sdl: ...") when
+    // there is no display or no GL ES 3.0; a missing audio device only makes the game silent.
+    bool Init(const SdlOptions& options);
+    // Closes everything Init opened; the attached engine, if still alive, draws no more.
+    void Shutdown();
+    bool initialized() const { return window_ != nullptr; }
+
+    // Makes `engine` draw through this backend's renderer (Run does this itself).
+    void Attach(Engine& engine);
+
+    // Turns the pending SDL events into the engine's input events.
+    void PumpEvents(Engine& engine);
+    // Shows the frame drawn by the engine's last step.
+    void Present();
+    // Real seconds since the previous call (the first call: since Init).
+    float FrameSeconds();
+    // Runs up to `frames` frames (0: until quit). Returns the number of frames stepped.
+    uint64_t Run(Engine& engine, uint64_t frames);
+
+    bool ReadScreen(Texture& out) { return renderer_.ReadScreen(out); }
+    bool CapturePng(const std::string& path);
+
+    // Paused by a minimise, hide or background; back on restore, show or foreground.
+    bool paused() const { return paused_; }
+    const GameArea& gameArea() const { return renderer_.area(); }
+    GlRenderer& renderer() { return renderer_; }
+    SdlAudio& audio() { return audio_; }
+    SDL_Window* window() const { return window_; }
+
+private:
+    void UpdateTarget();
+    void HandleEvent(const SDL_Event& e, InputState& input);
+    void SetPaused(bool paused, InputState& input);
+    bool ToGame(glm::vec2 windowPoint, glm::vec2& game) const;
+    void Push(InputState& input, InputEvent::Kind kind, glm::vec2 position = {});
+    void FlushMove(InputState& input);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = true;
+    GlRenderer renderer_;
+    SdlAudio audio_;
+    Engine* attached_ = nullptr;
+
+    int windowWidth_ = 0, windowHeight_ = 0;
+    glm::vec2 pixelsPerUnit_{1};
+    bool paused_ = false;
+    bool pushed_ = false;  // events went into the engine since its last step
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;  // the touch that is the primary pointer
+    bool moved_ = false;
+    glm::vec2 move_{0};
+    uint64_t lastCounter_ = 0;
+    uint64_t nextFrameCounter_ = 0;
+};
+
+}  // namespace vx

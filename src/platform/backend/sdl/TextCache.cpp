@@ -1,0 +1,172 @@
+#include "sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "sys/Log.h"
+
+namespace vx {
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
+    // SDL's file reader also finds files packed in an Android APK.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    const Sint64 n = SDL_RWsize(rw);
+    bool ok = n > 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(n));
+        ok = SDL_RWread(rw, out.data(), 1, out.size()) == out.size();
+    }
+    SDL_RWclose(rw);
+    if (!ok) out.clear();
+    return ok;
+}
+
+uint64_t KeyOf(std::string_view text, int size, bool bold, int wrap, TextAlign align) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (unsigned char c : text) mix(c);
+    mix(static_cast<uint64_t>(size) << 8 | (bold ? 1 : 0));
+    mix(static_cast<uint64_t>(wrap) << 4 | static_cast<uint64_t>(align));
+    return h;
+}
+
+int WrappedAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        default: return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+
+}  // namespace
+
+bool TextCache::Init(const GlApi& gl, const std::string& folder) {
+    gl_ = &gl;
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            Log(std::string("render: text is off, SDL_ttf did not start: ") + TTF_GetError());
+            return false;
+        }
+        ttfStarted_ = true;
+    }
+    const bool hasBold = ReadWhole(folder + "/DejaVuSans-Bold.ttf", bold_);
+    const bool hasRegular = ReadWhole(folder + "/DejaVuSans.ttf", regular_);
+    if (!hasBold && !hasRegular) {
+        Log("render: text is off, no font in " + folder);
+        return false;
+    }
+    if (!hasRegular) regular_ = bold_;
+    if (!hasBold) bold_ = regular_;
+    entries_.reserve(64);
+    return true;
+}
+
+void TextCache::Shutdown() {
+    if (gl_)
+        for (auto& [key, slot] : entries_)
+            if (slot.entry.texture) gl_->DeleteTextures(1, &slot.entry.texture);
+    entries_.clear();
+    for (Face& f : faces_) TTF_CloseFont(f.font);
+    faces_.clear();
+    if (ttfStarted_) TTF_Quit();
+    ttfStarted_ = false;
+    gl_ = nullptr;
+}
+
+TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
+    for (const Face& f : faces_)
+        if (f.pixelSize == pixelSize && f.bold == bold) return f.font;
+    const std::vector<uint8_t>& file = bold ? bold_ : regular_;
+    if (file.empty()) return nullptr;
+    // Sizes change only with the window, so a handful of faces is all a run needs.
+    if (faces_.size() >= 16) {
+        for (Face& f : faces_) TTF_CloseFont(f.font);
+        faces_.clear();
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!font) {
+        Log(std::string("render: font did not open: ") + TTF_GetError());
+        return nullptr;
+    }
+    faces_.push_back({pixelSize, bold, font});
+    return font;
+}
+
+const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, bool bold,
+                                       int wrapWidth, TextAlign align, uint64_t frame) {
+    if (text.empty() || !gl_ || (bold_.empty() && regular_.empty())) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    wrapWidth = std::max(0, wrapWidth);
+    Slot& slot = entries_[KeyOf(text, pixelSize, bold, wrapWidth, align)];
+    const bool same = slot.entry.texture && slot.pixelSize == pixelSize && slot.bold == bold &&
+                      slot.wrapWidth == wrapWidth && slot.align == align && slot.text == text;
+    slot.lastFrame = frame;
+    if (same) return &slot.entry;
+    slot.text.assign(text.data(), text.size());
+    slot.pixelSize = pixelSize;
+    slot.bold = bold;
+    slot.wrapWidth = wrapWidth;
+    slot.align = align;
+    if (!Render(slot)) return nullptr;
+    return &slot.entry;
+}
+
+bool TextCache::Render(Slot& slot) {
+    TTF_Font* font = FontFor(slot.pixelSize, slot.bold);
+    if (!font) return false;
+    TTF_SetFontWrappedAlign(font, WrappedAlign(slot.align));
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, slot.text.c_str(), white,
+                                                        static_cast<Uint32>(slot.wrapWidth));
+    if (!drawn) {
+        Log(std::string("render: text did not draw: ") + TTF_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return false;
+    const GlApi& gl = *gl_;
+    Entry& e = slot.entry;
+    if (!e.texture) {
+        gl.GenTextures(1, &e.texture);
+        gl.BindTexture(GL_TEXTURE_2D, e.texture);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        gl.BindTexture(GL_TEXTURE_2D, e.texture);
+    }
+    e.width = rgba->w;
+    e.height = rgba->h;
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  rgba->pixels);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    SDL_FreeSurface(rgba);
+    ++renders_;
+    return true;
+}
+
+void TextCache::Evict(uint64_t frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastFrame + kKeepFrames < frame) {
+            if (gl_ && it->second.entry.texture) gl_->DeleteTextures(1, &it->second.entry.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace vx

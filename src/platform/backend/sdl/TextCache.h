@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "sdl/GlApi.h"
+#include "ui/Text.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace vx {
+
+// Text drawn by SDL_ttf into textures, white on clear so a colour can tint it. A texture is
+// made when a (text, pixel size, bold, wrap width, alignment) first shows and kept while it is
+// drawn; one not drawn for `kKeepFrames` frames is let go, so a counting score does not pile up.
+class TextCache {
+public:
+    static constexpr uint64_t kKeepFrames = 120;
+
+    struct Entry {
+        GLuint texture = 0;
+        int width = 0, height = 0;  // pixels
+    };
+
+    // Loads the two faces from `folder` (DejaVuSans.ttf, DejaVuSans-Bold.ttf); a missing regular
+    // face falls back to the bold one. False (logged) when neither loads.
+    bool Init(const GlApi& gl, const std::string& folder);
+    void Shutdown();
+
+    // The texture for the text as it would be laid out `wrapWidth` pixels wide (0: only line
+    // breaks wrap); nullptr for empty text or when no font is loaded.
+    const Entry* Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
+                     TextAlign align, uint64_t frame);
+    // Lets go of the textures not drawn since `frame - kKeepFrames`.
+    void Evict(uint64_t frame);
+
+    size_t size() const { return entries_.size(); }
+    uint64_t renders() const { return renders_; }
+
+private:
+    struct Slot {
+        Entry entry;
+        std::string text;
+        int pixelSize = 0, wrapWidth = 0;
+        bool bold = false;
+        TextAlign align = TextAlign::Center;
+        uint64_t lastFrame = 0;
+    };
+    struct Face {
+        int pixelSize;
+        bool bold;
+        TTF_Font* font;
+    };
+    TTF_Font* FontFor(int pixelSize, bool bold);
+    bool Render(Slot& slot);
+
+    const GlApi* gl_ = nullptr;
+    std::vector<uint8_t> regular_, bold_;  // font files; SDL_ttf reads them in place
+    std::vector<Face> faces_;
+    std::unordered_map<uint64_t, Slot> entries_;
+    uint64_t renders_ = 0;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace vx

@@ -1,0 +1,55 @@
+#include "screens/UI.h"
+
+#include "core/Engine.h"
+#include "gameplay/PV.h"
+#include "screens/Navigation.h"
+#include "screens/SoundManager.h"
+#include "services/AdService.h"
+#include "ui/RectTransform.h"
+
+void UI::OnWake() {
+    vx::RegisterInstance(Instance, this);
+}
+
+void UI::OnFirstFrame() {
+    if (SoundManager::Instance) SoundManager::Instance->CheckSound();
+}
+
+void UI::HideHomeMenu(std::function<void(bool)> isHidden) {
+    // With a home menu showing, its slide-out (HidingHomeMenu, hosted here) calls back in its
+    // first step. No home menu registers itself yet, so the callback runs at once.
+    if (isHidden) isHidden(true);
+}
+
+void UI::ShowGameOverMenu() {
+    Start(ShowingGameOverMenu());
+}
+
+vx::Sequence UI::ShowingGameOverMenu() {
+    co_await PV::wait_p25s;
+    ActivePanel(gameOverPrefab);
+    if (AdService::Instance) AdService::Instance->CheckToShowFullScreenAd();
+}
+
+void UI::ShowGamePlayMenu() {
+    if (UIGamePlay) UIGamePlay->SetActive(true);
+}
+
+vx::SceneObject* UI::ActivePanel(const vx::Handle<vx::SceneObject>& prefab) {
+    vx::Engine& engine = vx::Engine::Current();
+    if (currentActivePanel) engine.Destroy(currentActivePanel.get());
+    if (!prefab) return nullptr;
+    vx::SceneObject* panel = engine.Copy(*prefab, canvas ? &canvas->object() : nullptr);
+    vx::Transform& t = panel->transform();
+    t.SetLocalPosition(PV::v_0_0_0);
+    if (auto* rect = panel->GetComponent<vx::RectTransform>()) {
+        rect->offsetMin = {0, 0};
+        rect->offsetMax = {0, 0};
+    }
+    t.SetLocalScale(PV::v_1_1_1);
+    t.SetLocalRotation(prefab->transform().localRotation());
+    panel->SetName(prefab->name());
+    currentActivePanel = panel;
+    if (Navigation::Instance) Navigation::Instance->currentActivePanel = panel;
+    return panel;
+}

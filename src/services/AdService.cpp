@@ -1,0 +1,20 @@
+#include "services/AdService.h"
+
+#include "gameplay/ScoreManager.h"
+#include "sys/Log.h"
+
+void AdService::OnWake() {
+    vx::RegisterInstance(Instance, this);
+}
+
+void AdService::CheckToShowFullScreenAd() {
+    ++gameOversCounted;
+    CURRENT_COUNT += 1;
+    const bool byCount =
+        IsInterstitalAvailable() && CURRENT_COUNT >= MAX_COUNT_TO_SHOW_FULLSCREEN_AD;
+    if (!byCount && ScoreManager::score < 200) return;
+    vx::Log("SHOW AD");
+    ++interstitialsTriggered;
+    CURRENT_COUNT = 0;
+    ShowInterstitialAd();
+}

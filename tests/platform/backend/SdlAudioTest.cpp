@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "media/AudioSource.h"
+#include "SdlTestSupport.h"
+#include "sdl/SdlAudio.h"
+
+namespace vx::test {
+namespace {
+
+AudioClip Tone(float hz, float seconds = 1, int rate = 22050) {
+    AudioClip c;
+    c.name = "tone";
+    c.sampleRate = rate;
+    c.samples.resize(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < c.samples.size(); ++i)
+        c.samples[i] = static_cast<int16_t>(8000 * std::sin(6.2831853f * hz * i / rate));
+    return c;
+}
+
+// The dummy driver (SDL_AUDIODRIVER=dummy) consumes sound in real time, so a one-second clip
+// is still playing right after it starts.
+TEST(SdlAudio, PlaysSeveralSoundsAtOnceConvertingEachClipOnce) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.Open());
+    const AudioClip a = Tone(440), b = Tone(660, 1, 44100);
+    const AudioClip sameAsA = a;  // another clip object with the same sound
+    audio.Play(a, 1);
+    audio.Play(a, 0.5f);
+    audio.Play(b, 1);
+    audio.Play(sameAsA, 1);
+    EXPECT_EQ(audio.cachedClips(), 2u);
+    EXPECT_EQ(audio.playing(), 4);
+}
+
+TEST(SdlAudio, SoundsBeyondTheChannelsAreDropped) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.Open());
+    const AudioClip a = Tone(300);
+    for (int i = 0; i < SdlAudio::kChannels + 5; ++i) audio.Play(a, 1);
+    EXPECT_EQ(audio.playing(), SdlAudio::kChannels);
+    AudioClip empty;
+    audio.Play(empty, 1);
+    EXPECT_EQ(audio.cachedClips(), 1u);
+}
+
+TEST(SdlAudio, BackendInstallsItsAudioAsTheOutput) {
+    {
+        SdlBackend sdl;
+        SdlOptions o;
+        o.hidden = true;
+        o.width = 90;
+        o.height = 160;
+        ASSERT_TRUE(sdl.Init(o));
+        ASSERT_EQ(AudioOutput::current, &sdl.audio());
+        Engine engine;
+        AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();
+        auto clip = std::make_shared<AudioClip>(Tone(500));
+        source->PlayOneShot(clip);
+        EXPECT_EQ(sdl.audio().playing(), 1);
+        EXPECT_EQ(clip->playCount, 1u);
+    }
+    EXPECT_EQ(AudioOutput::current, nullptr);
+}
+
+TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        LogLines log;
+        SdlBackend sdl;
+        SdlOptions o;
+        o.hidden = true;
+        o.width = 90;
+        o.height = 160;
+        EXPECT_TRUE(sdl.Init(o));
+        EXPECT_EQ(AudioOutput::current, nullptr);
+        EXPECT_FALSE(sdl.audio().isOpen());
+        EXPECT_TRUE(log.Contains("audio: "));
+        Engine engine;
+        AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();
+        auto clip = std::make_shared<AudioClip>(Tone(500));
+        source->PlayOneShot(clip);
+        EXPECT_EQ(clip->playCount, 1u);
+    }
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,223 @@
+// SDL events as the game sees them: events are pushed into SDL's queue (the offscreen driver has
+// no real devices) and read back through the engine's input in a component's step.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Input.h"
+#include "SdlTestSupport.h"
+
+namespace vx::test {
+namespace {
+
+// Notes what a game component sees each frame: "down x,y", "up x,y", "back", "pause",
+// "resume".
+class Watcher : public ComponentOf<Watcher> {
+public:
+    std::vector<std::string>* seen = nullptr;
+    void OnFrame() override {
+        const glm::vec2 p = Input::PointerPosition();
+        const std::string at = std::to_string(static_cast<int>(p.x)) + "," +
+                               std::to_string(static_cast<int>(p.y));
+        if (Input::PointerPressed()) seen->push_back("down " + at);
+        if (Input::PointerReleased()) seen->push_back("up " + at);
+        if (Input::BackPressed()) seen->push_back("back");
+    }
+    void OnAppPause(bool paused) override { seen->push_back(paused ? "pause" : "resume"); }
+};
+
+class Events : public OffscreenTest {
+protected:
+    void SetUp() override {
+        // 480x640: the game area is 360x640 with 60-pixel bars left and right.
+        Open(480, 640);
+        engine->Create("watcher")->AddComponent<Watcher>()->seen = &seen;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // Each event is pumped and stepped in a frame of its own.
+    std::vector<std::string> Feed(const std::vector<SDL_Event>& events) {
+        seen.clear();
+        for (SDL_Event e : events) {
+            SDL_PushEvent(&e);
+            backend->PumpEvents(*engine);
+            engine->Step(1.0f / 60.0f);
+        }
+        return seen;
+    }
+
+    std::vector<std::string> seen;
+};
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat;
+    return e;
+}
+SDL_Event Window(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    return e;
+}
+SDL_Event Type(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST_F(Events, MousePressesArriveInGamePixelsFromTheBottomLeft) {
+    EXPECT_EQ(Feed({Mouse(SDL_MOUSEBUTTONDOWN, 100, 40), Mouse(SDL_MOUSEBUTTONUP, 110, 50)}),
+              (Strings{"down 40,599", "up 50,589"}));
+}
+
+TEST_F(Events, APressInABarIsIgnoredWithItsRelease) {
+    EXPECT_EQ(Feed({Mouse(SDL_MOUSEBUTTONDOWN, 10, 300), Mouse(SDL_MOUSEBUTTONUP, 200, 300),
+                    Mouse(SDL_MOUSEBUTTONDOWN, 470, 300), Mouse(SDL_MOUSEBUTTONUP, 470, 300)}),
+              Strings{});
+}
+
+TEST_F(Events, AReleaseInABarIsKeptInsideTheArea) {
+    EXPECT_EQ(Feed({Mouse(SDL_MOUSEBUTTONDOWN, 100, 40), Mouse(SDL_MOUSEBUTTONUP, 5, 40)}),
+              (Strings{"down 40,599", "up 0,599"}));
+}
+
+TEST_F(Events, TheFirstFingerIsThePointerAndOthersAreIgnored) {
+    EXPECT_EQ(Feed({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 8, 0.25f, 0.25f),
+                    Finger(SDL_FINGERUP, 8, 0.25f, 0.25f), Mouse(SDL_MOUSEBUTTONDOWN, 300, 300),
+                    Finger(SDL_FINGERUP, 7, 0.5f, 0.75f)}),
+              (Strings{"down 180,319", "up 180,159"}));
+}
+
+TEST_F(Events, MovesFollowTheHeldPointer) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 160;
+    move.motion.y = 140;
+    Feed({Mouse(SDL_MOUSEBUTTONDOWN, 100, 40), move});
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(100, 499));
+}
+
+TEST_F(Events, EscapeAndTheAndroidBackKeyAreBack) {
+    EXPECT_EQ(Feed({Key(SDLK_ESCAPE), Key(SDLK_ESCAPE, 1), Key(SDLK_AC_BACK), Key(SDLK_SPACE)}),
+              (Strings{"back", "back"}));
+}
+
+struct PauseCase {
+    const char* name;
+    std::vector<SDL_Event> events;
+    Strings expected;
+};
+class Pauses : public Events, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(Pauses, EachChangeArrivesOnce) { EXPECT_EQ(Feed(GetParam().events), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pauses,
+    ::testing::Values(
+        PauseCase{"HideThenShow",
+                  {Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_SHOWN)},
+                  {"pause", "resume"}},
+        PauseCase{"MinimiseWhileHidden",
+                  {Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_MINIMIZED),
+                   Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_SHOWN)},
+                  {"pause", "resume"}},
+        PauseCase{"ShownWhileRunning", {Window(SDL_WINDOWEVENT_SHOWN)}, {}},
+        PauseCase{"AppBackgroundAndForeground",
+                  {Type(SDL_APP_WILLENTERBACKGROUND), Window(SDL_WINDOWEVENT_HIDDEN),
+                   Type(SDL_APP_DIDENTERFOREGROUND)},
+                  {"pause", "resume"}},
+        PauseCase{"FocusIsNoPause",
+                  {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct QuitCase {
+    const char* name;
+    void (*send)();
+};
+class Quits : public Events, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(Quits, EndTheRunCleanly) {
+    GetParam().send();
+    const uint64_t frames = backend->Run(*engine, 100);
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_LT(frames, 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Quits,
+    ::testing::Values(QuitCase{"WindowClosed",
+                               [] {
+                                   SDL_Event e = Window(SDL_WINDOWEVENT_CLOSE);
+                                   SDL_PushEvent(&e);
+                               }},
+                      QuitCase{"QuitEvent",
+                               [] {
+                                   SDL_Event e = Type(SDL_QUIT);
+                                   SDL_PushEvent(&e);
+                               }},
+                      QuitCase{"AppTerminating",
+                               [] {
+                                   SDL_Event e = Type(SDL_APP_TERMINATING);
+                                   SDL_PushEvent(&e);
+                               }},
+                      QuitCase{"Sigterm", [] { std::raise(SIGTERM); }},
+                      QuitCase{"Sigint", [] { std::raise(SIGINT); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Events, WhilePausedRunWaitsInsteadOfStepping) {
+    SDL_Event hide = Window(SDL_WINDOWEVENT_HIDDEN);
+    SDL_PushEvent(&hide);
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event quit = Type(SDL_QUIT);
+        SDL_PushEvent(&quit);
+    });
+    const uint64_t frames = backend->Run(*engine, 1000);
+    later.join();
+    EXPECT_TRUE(backend->paused());
+    EXPECT_EQ(seen, Strings{"pause"});
+    EXPECT_EQ(frames, 2u) << "one frame delivers the pause, one the quit";
+}
+
+TEST_F(Events, RunStepsWithRealTimeAndDraws) {
+    AddCamera({0, 0, -10}, {0, 0, 0}, {1, 0, 0, 1});
+    engine->time().targetFrameRate = 0;
+    EXPECT_EQ(backend->Run(*engine, 3), 3u);
+    EXPECT_EQ(engine->time().frameCount, 3u);
+    EXPECT_GT(engine->time().unscaledDeltaTime, 0.0f);
+    Texture f;
+    ASSERT_TRUE(backend->ReadScreen(f));
+    EXPECT_TRUE(RgbNear(PixelAt(f, 10, 10), {255, 0, 0, 255}, 0));
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,243 @@
+// The UI part of the frame, read back from offscreen GL at 360x640 (half the reference size, so
+// one canvas unit is half a pixel).
+#include <gtest/gtest.h>
+
+#include "SdlTestSupport.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RawImage.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace vx::test {
+namespace {
+
+const Color kSky{0.2f, 0.4f, 0.6f, 1};
+
+class Ui : public OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        AddCamera({0, 0, -10}, {0, 0, 0}, kSky);
+        canvas = engine->Create("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+
+    template <class G>
+    G* AddElement(SceneObject* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                  glm::vec2 offsetMin, glm::vec2 offsetMax, Color color) {
+        SceneObject* o = engine->Create("element", parent);
+        RectTransform* r = o->AddComponent<RectTransform>();
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->offsetMin = offsetMin;
+        r->offsetMax = offsetMax;
+        G* g = o->AddComponent<G>();
+        g->color = color;
+        return g;
+    }
+
+    // Pixels in [x0, x1) x [y0, y1) brighter than the sky in red.
+    int RedCount(const Texture& f, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += PixelAt(f, x, y).r > 150;
+        return n;
+    }
+
+    SceneObject* canvas = nullptr;
+};
+
+// Where an anchored image lands, in game pixels (the canvas is 720x1280 units on 360x640).
+struct PlaceCase {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+    glm::vec3 move, scale;
+    glm::ivec4 expected;  // x0, y0, x1, y1: the pixels covered
+};
+class Placed : public Ui, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(Placed, ImageCoversItsRectangle) {
+    const PlaceCase c = GetParam();
+    Image* img = AddElement<Image>(canvas, c.anchorMin, c.anchorMax, c.offsetMin, c.offsetMax,
+                                   {1, 0, 0, 1});
+    img->transform().SetLocalPosition(c.move);
+    img->transform().SetLocalScale(c.scale);
+    const Texture& f = Frame();
+    const glm::ivec4 e = c.expected;
+    const Rgba red{255, 0, 0, 255}, sky = ToBytes(kSky);
+    EXPECT_TRUE(RgbNear(PixelAt(f, e.x, e.y), red)) << "first pixel inside";
+    EXPECT_TRUE(RgbNear(PixelAt(f, e.z - 1, e.w - 1), red)) << "last pixel inside";
+    if (e.x > 0) {
+        EXPECT_TRUE(RgbNear(PixelAt(f, e.x - 1, e.y), sky, 1)) << "left of it";
+    }
+    if (e.y > 0) {
+        EXPECT_TRUE(RgbNear(PixelAt(f, e.x, e.y - 1), sky, 1)) << "below it";
+    }
+    if (e.z < f.width) {
+        EXPECT_TRUE(RgbNear(PixelAt(f, e.z, e.w - 1), sky, 1)) << "right of it";
+    }
+    if (e.w < f.height) {
+        EXPECT_TRUE(RgbNear(PixelAt(f, e.z - 1, e.w), sky, 1)) << "above it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placed,
+    ::testing::Values(
+        PlaceCase{"TopRightCorner", {1, 1}, {1, 1}, {-200, -100}, {0, 0}, {0, 0, 0}, {1, 1, 1},
+                  {260, 590, 360, 640}},
+        PlaceCase{"StretchedWithInsets", {0, 0}, {1, 0.5f}, {40, 20}, {-80, -60}, {0, 0, 0},
+                  {1, 1, 1}, {20, 10, 320, 290}},
+        PlaceCase{"CentreMovedByLocalPosition", {0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -50}, {50, 50},
+                  {100, -200, 0}, {1, 1, 1}, {205, 195, 255, 245}},
+        PlaceCase{"ScaledAboutThePivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -50}, {50, 50},
+                  {0, 0, 0}, {2, 0.6f, 1}, {130, 305, 230, 335}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ui, ChildrenAreLaidOutInTheirParentAndDrawnOverIt) {
+    Image* panel = AddElement<Image>(canvas, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1, 1});
+    // The right half of the panel, in the top-right corner of its parent.
+    AddElement<Image>(&panel->object(), {0.5f, 0.5f}, {1, 1}, {0, 0}, {0, 0}, {1, 0, 0, 1});
+    const Texture& f = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(f, 45, 80), {0, 0, 255, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(f, 135, 240), {255, 0, 0, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(f, 200, 240), ToBytes(kSky), 1));
+}
+
+TEST_F(Ui, LaterSiblingsAndHigherCanvasesAreOnTop) {
+    AddElement<Image>(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0, 1, 1});
+    AddElement<Image>(canvas, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 1, 0, 1});
+    SceneObject* top = engine->Create("Overlay");
+    top->AddComponent<Canvas>()->sortingOrder = 5;
+    AddElement<Image>(top, {0, 0}, {1, 0.25f}, {0, 0}, {0, 0}, {1, 0, 0, 1});
+    // A canvas made after the overlay but sorted under it.
+    SceneObject* under = engine->Create("Under");
+    under->AddComponent<Canvas>()->sortingOrder = -1;
+    AddElement<Image>(under, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {1, 1, 1, 1});
+    const Texture& f = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(f, 90, 400), {0, 255, 0, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(f, 270, 400), {0, 0, 255, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(f, 90, 80), {255, 0, 0, 255}));
+}
+
+TEST_F(Ui, TranslucentImageMixesWithTheScene) {
+    AddElement<Image>(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {1, 0, 0, 0.5f});
+    EXPECT_TRUE(RgbNear(PixelAt(Frame(), 100, 100), ToBytes({0.6f, 0.2f, 0.3f, 1})));
+}
+
+TEST_F(Ui, RoundImageCutsItsCorners) {
+    Image* img = AddElement<Image>(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -200}, {200, 200},
+                                   {1, 0, 0, 1});
+    img->sprite = "round";
+    img->cornerRadius = 60;  // 30 pixels
+    const Texture& f = Frame();
+    // The square spans pixels 80..280 x 220..420.
+    EXPECT_TRUE(RgbNear(PixelAt(f, 81, 221), ToBytes(kSky), 2)) << "corner cut";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 180, 320), {255, 0, 0, 255})) << "centre";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 81, 320), {255, 0, 0, 255})) << "middle of an edge";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 90, 230), {255, 0, 0, 255})) << "inside the curve";
+}
+
+TEST_F(Ui, PicturesMadeByCodeShowTheirShape) {
+    Image* ruby = AddElement<Image>(canvas, {0, 0}, {0, 0}, {0, 0}, {200, 200}, {1, 1, 1, 1});
+    ruby->sprite = "ruby";
+    Image* circle = AddElement<Image>(canvas, {1, 0}, {1, 0}, {-200, 0}, {0, 200}, {0, 1, 0, 1});
+    circle->sprite = "circle";
+    const Texture& f = Frame();
+    const Rgba gem = PixelAt(f, 50, 50);
+    EXPECT_GT(gem.r, 120);
+    EXPECT_LT(gem.g, gem.r / 2) << "a red gem";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 1, 1), ToBytes(kSky), 1)) << "outside the gem";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 310, 50), {0, 255, 0, 255})) << "circle centre, tinted";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 262, 2), ToBytes(kSky), 2)) << "circle corner";
+}
+
+TEST_F(Ui, HiddenElementsAreNotDrawn) {
+    Image* off = AddElement<Image>(canvas, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {1, 0, 0, 1});
+    off->SetEnabled(false);
+    Image* parent = AddElement<Image>(canvas, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0, 0, 0});
+    AddElement<Image>(&parent->object(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {1, 0, 0, 1});
+    parent->object().SetActive(false);
+    const Texture& f = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(f, 90, 320), ToBytes(kSky), 1));
+    EXPECT_TRUE(RgbNear(PixelAt(f, 270, 320), ToBytes(kSky), 1));
+}
+
+TEST_F(Ui, RawImageShowsItsTextureAndUploadsNewVersions) {
+    auto tex = std::make_shared<Texture>();
+    tex->width = 2;
+    tex->height = 2;
+    // Rows bottom-up: red bottom row, blue top row.
+    tex->rgba = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    tex->version = 1;
+    RawImage* raw = AddElement<RawImage>(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {1, 1, 1, 1});
+    raw->texture = tex;
+    const Texture& f = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(f, 180, 40), {255, 0, 0, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(f, 180, 600), {0, 0, 255, 255}));
+
+    for (size_t i = 0; i < 8; i += 4) {
+        tex->rgba[i] = 0;
+        tex->rgba[i + 1] = 255;
+    }
+    ++tex->version;
+    EXPECT_TRUE(RgbNear(PixelAt(Frame(), 180, 40), {0, 255, 0, 255}));
+}
+
+class UiText : public Ui {
+protected:
+    Text* AddText(const char* s, TextAlign align) {
+        Text* t = AddElement<Text>(canvas, {0, 0.5f}, {1, 0.5f}, {0, -60}, {0, 60}, {1, 0, 0, 1});
+        t->text = s;
+        t->fontSize = 80;
+        t->align = align;
+        return t;
+    }
+};
+
+TEST_F(UiText, ContentChangesThePixels) {
+    Text* t = AddText("1", TextAlign::Center);
+    const int one = RedCount(Frame(), 0, 290, 360, 350);
+    EXPECT_GT(one, 30);
+    t->text = "888";
+    const int eights = RedCount(Frame(), 0, 290, 360, 350);
+    EXPECT_GT(eights, one * 3);
+    t->text = "";
+    EXPECT_EQ(RedCount(Frame(), 0, 290, 360, 350), 0);
+}
+
+TEST_F(UiText, DrawsAStringOnceUntilItChanges) {
+    Text* t = AddText("Best 12", TextAlign::Center);
+    Frame();
+    const uint64_t first = backend->renderer().stats().textRenders;
+    t->color = {0, 1, 0, 1};  // a tint, not a new string
+    t->transform().SetLocalScale({1.2f, 1.2f, 1});
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(backend->renderer().stats().textRenders, first);
+    t->text = "Best 13";
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().textRenders, first + 1);
+    t->text = "Best 12";  // still kept
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().textRenders, first + 1);
+}
+
+TEST_F(UiText, AlignmentPlacesTheLineInItsRectangle) {
+    struct Case {
+        TextAlign align;
+        int x0, x1;  // where all the ink must be
+    };
+    for (const Case c : {Case{TextAlign::Left, 0, 120}, Case{TextAlign::Center, 120, 240},
+                         Case{TextAlign::Right, 240, 360}}) {
+        Text* t = AddText("42", c.align);
+        const Texture& f = Frame();
+        const int total = RedCount(f, 0, 290, 360, 350);
+        EXPECT_GT(total, 30) << static_cast<int>(c.align);
+        EXPECT_EQ(RedCount(f, c.x0, 290, c.x1, 350), total) << static_cast<int>(c.align);
+        t->object().SetActive(false);
+    }
+}
+
+}  // namespace
+}  // namespace vx::test
