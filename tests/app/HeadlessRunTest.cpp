@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+// Runs the game binary with `args` in a data folder of its own; stdout is kept, stderr dropped.
+Result Vexlor(const std::string& args) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("vexlor-headless-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string cmd = std::string(VEXLOR_BINARY) + " --data-dir " + dir.string() + " " +
+                            args + " 2>/dev/null";
+    Result r{-1, {}};
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+        const int status = ::pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+int ScoreOf(const std::string& line) {
+    const auto at = line.find("score=");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + 6));
+}
+
+TEST(HeadlessRun, TwentyMinutesOfAutopilotReachAThousandWithoutFalling) {
+    const Result r = Vexlor("--headless --autoplay --seed 7 --frames 72000");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("run=1 score=", 0), 0u) << r.out;
+    EXPECT_GE(ScoreOf(r.out), 1000) << r.out;
+    EXPECT_NE(r.out.find(" end=frames\n"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+    const Result a = Vexlor("--headless --autoplay --seed 11 --frames 6000");
+    const Result b = Vexlor("--headless --autoplay --seed 11 --frames 6000");
+    const Result c = Vexlor("--headless --autoplay --seed 12 --frames 6000");
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+}
+
+TEST(HeadlessRun, TheAutopilotToldToMissFallsAtThatScore) {
+    const Result r = Vexlor("--headless --autoplay --autoplay-miss-after 20 --seed 7 --frames 72000");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(ScoreOf(r.out), 20) << r.out;
+    EXPECT_NE(r.out.find(" end=fall\n"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, ABadCommandLineExitsWithTwo) {
+    for (const char* args : {"--frames", "--frames x", "--bogus", "--seed -1"})
+        EXPECT_EQ(Vexlor(args).code, 2) << args;
+    EXPECT_EQ(Vexlor("--version").code, 0);
+}
+
+}  // namespace
