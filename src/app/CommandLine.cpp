@@ -56,6 +56,12 @@ const Flag kFlags[] = {
          if (e.empty()) o.autoplayMissAfter = n;
          return e;
      }},
+    {"--screenshot", "FILE", "render offscreen and save the last frame as a PNG",
+     [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot needs a file");
+         o.screenshot = v;
+         return std::string();
+     }},
     {"--setting", "KEY=VALUE", "override a build setting",
      [](Options& o, const std::string& v) {
          const auto eq = v.find('=');

@@ -18,6 +18,7 @@ struct Options {
     bool autoplay = false;
     std::optional<uint64_t> autoplayMissAfter;  // stop tapping well once the score is this
     std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE
+    std::string screenshot;  // render offscreen and write the last frame here as PNG
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/WindowGame.h"
 #include "core/Engine.h"
 #include "scene/Scene0.h"
 
@@ -27,5 +28,16 @@ int main(int argc, char** argv) {
     vx::Engine engine;
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
+    if (!o.screenshot.empty()) return vx::RunScreenshot(engine, o);
+    if (!o.headless) {
+        const int code = vx::RunWindow(engine, o);
+        if (code >= 0) return code;
+        std::fprintf(stderr,
+                     "vexlor: no display is available; playing headless with the autopilot\n");
+        vx::Options fallback = o;
+        fallback.headless = fallback.autoplay = true;
+        if (!fallback.frames) fallback.frames = 3600;
+        return vx::RunHeadless(engine, fallback);
+    }
     return vx::RunHeadless(engine, o);
 }

@@ -274,6 +274,9 @@ void Scene0::Build(Engine& e) {
     player->platformColliderLayerMask = vx::LayerBit(kGroundLayer);
     player->cube = cube;
     player->moveSpeed = 8;
+    // The look the cube has until a saved character replaces it.
+    ItemInfo* look = a.characters[0]->GetComponent<ItemInfo>();
+    player->mesh = e.Copy(*look->itemMeshObject, cube);
 
     // Light and camera.
     SceneObject* sun = e.Create("Directional Light");
@@ -289,11 +292,11 @@ void Scene0::Build(Engine& e) {
     camera->fieldOfView = 50;
     auto* cameraService = rig->AddComponent<CameraService>();
     cameraService->target = playerObj;
-    cameraService->initialPosition = {1.6f, 5.2f, -5.4f};
-    cameraService->gamePlayPosition = {2.4f, 8.4f, -6.4f};
+    cameraService->initialPosition = {1.2f, 5.0f, -5.2f};
+    cameraService->gamePlayPosition = {1.6f, 8.0f, -6.8f};
     cameraService->directionalLight = light;
     camObj->transform().SetLocalPosition(cameraService->initialPosition);
-    camObj->transform().LookAt({0, 0, 3.5f}, {0, 1, 0});
+    camObj->transform().LookAt({0, 0, 2.6f}, {0, 1, 0});
 
     auto* bank = e.Create("ColorBank")->AddComponent<ColorBank>();
     for (const Theme& t : themes) {
