@@ -90,6 +90,8 @@ class RunScene : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         ResetGameStatics();
+        templates.clear();  // they belonged to the engine of an earlier SetUp
+        gameOverTemplate = nullptr;
         for (auto* clip : {&switchClip, &starClip, &gameOverClip, &celebrateClip, &popUpClip})
             *clip = std::make_shared<AudioClip>();
         rubyMaterial = std::make_shared<Material>("ruby");

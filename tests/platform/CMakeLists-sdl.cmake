@@ -1,9 +1,10 @@
 # Tests of platform/backend/sdl: offscreen GL (Mesa llvmpipe through SDL's EGL offscreen driver),
 # the dummy audio driver, and a real X window under Xvfb driven by xdotool. Included from
-# tests/CMakeLists.txt.
+# tests/CMakeLists.txt. gtest_discover_tests keeps only the first entry of an ENVIRONMENT list,
+# so the test programs also default the drivers themselves (backend/TestDrivers.cpp).
 find_package(SDL2_image REQUIRED)
 
-file(GLOB VEXLOR_SDL_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/backend/*Test.cpp)
+file(GLOB VEXLOR_SDL_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/backend/*.cpp)
 list(FILTER VEXLOR_SDL_TESTS EXCLUDE REGEX "SdlWindowTest\\.cpp$")
 add_executable(sdl_backend_tests ${VEXLOR_SDL_TESTS})
 target_link_libraries(sdl_backend_tests PRIVATE vx_backend_sdl vx_test_support SDL2_image::SDL2_image
@@ -14,5 +15,5 @@ gtest_discover_tests(sdl_backend_tests DISCOVERY_TIMEOUT 60
 add_executable(sdl_window_tests ${CMAKE_CURRENT_LIST_DIR}/backend/SdlWindowTest.cpp)
 target_link_libraries(sdl_window_tests PRIVATE vx_backend_sdl vx_test_support GTest::gtest_main)
 gtest_discover_tests(sdl_window_tests DISCOVERY_TIMEOUT 60
-                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-                                TIMEOUT 120)
+                     PROPERTIES TIMEOUT 120
+                                ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

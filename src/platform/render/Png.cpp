@@ -59,7 +59,8 @@ bool EncodePng(const Texture& tex, std::vector<uint8_t>& out) {
     std::vector<uint8_t> header;
     Put32(header, static_cast<uint32_t>(w));
     Put32(header, static_cast<uint32_t>(h));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+    header.insert(header.end(),
+                  {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
     Chunk(out, "IHDR", header);
 
     // The filtered scanlines: a 0 (no filter) byte, then the row, top row first.

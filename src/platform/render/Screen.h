@@ -13,7 +13,7 @@ struct Screen {
 // Reads the game area of the frame drawn last into a texture (RGBA, rows bottom-up). The SDL
 // backend installs one; headless runs have none, so a capture there reads as failed.
 class ScreenReader {
-public:
+  public:
     virtual ~ScreenReader() = default;
     virtual bool ReadScreen(Texture& out) = 0;
     static inline ScreenReader* current = nullptr;

@@ -2,9 +2,9 @@
 // sprites, particles and what must not be drawn.
 #include <gtest/gtest.h>
 
+#include "SdlTestSupport.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
-#include "SdlTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -41,6 +41,18 @@ TEST_F(Scene, BarsBesideTheGameAreaStayBlack) {
     EXPECT_TRUE(RgbNear(PixelAt(whole, 240, 320), ToBytes(kSky), 1));
 }
 
+TEST_F(Scene, RightIsRightAndUpIsUpOnTheScreen) {
+    // Looking along +z with +y up: +x must land on the right of the picture, not mirrored.
+    AddCamera({0, 0, -6}, {0, 0, 0}, kSky);
+    AddMesh(Mesh::Cube(), {1.5f, 0, 0}, {1, 0, 0, 1});
+    AddMesh(Mesh::Cube(), {-1.5f, 0, 0}, {0, 0, 1, 1});
+    AddMesh(Mesh::Cube(), {0, 2.5f, 0}, {0, 1, 0, 1});
+    const Texture& f = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(f, 320, 320), {255, 0, 0, 255})) << "+x on the right";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 40, 320), {0, 0, 255, 255})) << "-x on the left";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 180, 570), {0, 255, 0, 255})) << "+y at the top";
+}
+
 // A cube seen from above and in front, the sun straight down: the top is fully lit, the front
 // gets only the ambient share.
 struct LightCase {
@@ -58,8 +70,10 @@ TEST_P(LitCube, TopIsLitAndFrontIsDarker) {
 
     const glm::ivec2 top = ScreenOf({0, 0.5f, 0.1f}), front = ScreenOf({0, -0.1f, -0.5f});
     const float lit = c.ambient + (1 - c.ambient) * c.intensity;
-    EXPECT_TRUE(RgbNear(PixelAt(f, top.x, top.y), ToBytes(Color(glm::vec3(paint) * std::min(lit, 1.0f), 1))));
-    EXPECT_TRUE(RgbNear(PixelAt(f, front.x, front.y), ToBytes(Color(glm::vec3(paint) * c.ambient, 1))));
+    EXPECT_TRUE(RgbNear(PixelAt(f, top.x, top.y),
+                        ToBytes(Color(glm::vec3(paint) * std::min(lit, 1.0f), 1))));
+    EXPECT_TRUE(
+        RgbNear(PixelAt(f, front.x, front.y), ToBytes(Color(glm::vec3(paint) * c.ambient, 1))));
     EXPECT_TRUE(RgbNear(PixelAt(f, 5, 5), ToBytes(kSky), 1)) << "outside the cube";
 }
 
@@ -146,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                        m->SetSharedMaterial(r.sharedMaterial());
                        r.object().SetActive(false);
                    }},
-        HiddenCase{"NoMaterial",
-                   [](Engine&, MeshRenderer& r) { r.SetSharedMaterial(nullptr); }}),
+        HiddenCase{"NoMaterial", [](Engine&, MeshRenderer& r) { r.SetSharedMaterial(nullptr); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scene, SharedMaterialRecoloursEveryRendererThatSharesIt) {
@@ -189,6 +202,26 @@ TEST_F(Scene, ShadowSpriteIsASoftBlob) {
     EXPECT_GT(r, 245);
 }
 
+TEST_F(Scene, HorizontalSpritesLieFlatAndMoveByTheirOffset) {
+    SceneObject* cam = engine->Create("Main Camera");
+    cam->transform().SetPosition({0, 6, 0});
+    cam->transform().LookAt({0, 0, 0}, {0, 0, 1});  // straight down, +z up the screen
+    cam->AddComponent<Camera>()->backgroundColor = {1, 1, 1, 1};
+    SceneObject* o = engine->Create("shadow");
+    o->transform().SetLocalScale({2, 2, 2});
+    SpriteRenderer* s = o->AddComponent<SpriteRenderer>();
+    s->sprite = "";
+    s->color = {0, 0, 1, 1};
+    s->horizontal = true;
+    s->offset = {0.75f, 0, 0.5f};  // object space: 1.5 right, 1 up the screen
+    // Flat, it covers x 0.5..2.5 and z 0..2 of the ground.
+    const glm::ivec2 moved = ScreenOf({1.5f, 0, 1.8f}), origin = ScreenOf({0, 0, 0});
+    EXPECT_TRUE(RgbNear(PixelAt(Frame(), moved.x, moved.y), {0, 0, 255, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(Frame(), origin.x, origin.y), {255, 255, 255, 255}, 0));
+    s->horizontal = false;  // upright at z = 1: seen from above it covers little of the ground
+    EXPECT_TRUE(RgbNear(PixelAt(Frame(), moved.x, moved.y), {255, 255, 255, 255}, 0));
+}
+
 TEST_F(Scene, UnknownSpriteIsAPlainQuad) {
     AddCamera({0, 0, -3}, {0, 0, 0}, {1, 1, 1, 1});
     LogLines log;
@@ -224,7 +257,8 @@ TEST_F(Scene, ParticlesAreDrawnWhereTheSystemIs) {
 TEST_F(Scene, SteadyFramesAllocateNothing) {
     AddCamera({0, 3, -6}, {0, 0, 0}, kSky);
     AddLight({0.3f, -1, 0.5f}, 1, 0.45f);
-    for (int i = 0; i < 10; ++i) AddMesh(Mesh::Cube(), {i - 5.0f, 0, i * 0.5f}, {0.8f, 0.2f, 0.2f, 1});
+    for (int i = 0; i < 10; ++i)
+        AddMesh(Mesh::Cube(), {i - 5.0f, 0, i * 0.5f}, {0.8f, 0.2f, 0.2f, 1});
     AddMesh(Mesh::Quad(), {0, 1, -1}, {0, 0, 1, 0.5f}, kQueueTransparent);
     engine->Create("shadow")->AddComponent<SpriteRenderer>();
     ParticleSystem* ps = engine->Create("fx")->AddComponent<ParticleSystem>();

@@ -28,15 +28,28 @@ struct PictureCase {
 
 TEST(Pictures, NamedPicturesHaveTheirShape) {
     const std::vector<PictureCase> cases = {
-        {"shadow", {{0.5f, 0.5f, 250, 255}, {0.75f, 0.5f, 120, 170}, {0.99f, 0.5f, 0, 5},
-                    {0.02f, 0.02f, 0, 0}}},
-        {"circle", {{0.5f, 0.5f, 255, 255}, {0.97f, 0.5f, 255, 255}, {0.02f, 0.02f, 0, 0},
-                    {0.9f, 0.9f, 0, 0}}},
-        {"ruby", {{0.5f, 0.5f, 255, 255}, {0.5f, 0.8f, 255, 255}, {0.5f, 0.02f, 0, 0},
-                  {0.05f, 0.95f, 0, 0}, {0.95f, 0.3f, 0, 0}}},
+        {"shadow",
+         {{0.5f, 0.5f, 250, 255},
+          {0.75f, 0.5f, 120, 170},
+          {0.99f, 0.5f, 0, 5},
+          {0.02f, 0.02f, 0, 0}}},
+        {"circle",
+         {{0.5f, 0.5f, 255, 255},
+          {0.97f, 0.5f, 255, 255},
+          {0.02f, 0.02f, 0, 0},
+          {0.9f, 0.9f, 0, 0}}},
+        {"ruby",
+         {{0.5f, 0.5f, 255, 255},
+          {0.5f, 0.8f, 255, 255},
+          {0.5f, 0.02f, 0, 0},
+          {0.05f, 0.95f, 0, 0},
+          {0.95f, 0.3f, 0, 0}}},
         // The raised finger, the palm, and the space left of the finger above the thumb.
-        {"hand", {{0.42f, 0.8f, 255, 255}, {0.55f, 0.25f, 255, 255}, {0.2f, 0.8f, 0, 0},
-                  {0.9f, 0.9f, 0, 0}}},
+        {"hand",
+         {{0.42f, 0.8f, 255, 255},
+          {0.55f, 0.25f, 255, 255},
+          {0.2f, 0.8f, 0, 0},
+          {0.9f, 0.9f, 0, 0}}},
         {"soundOn", {{0.3f, 0.5f, 255, 255}, {0.8f, 0.5f, 255, 255}, {0.05f, 0.95f, 0, 0}}},
         {"soundOff", {{0.3f, 0.5f, 255, 255}, {0.75f, 0.5f, 255, 255}, {0.75f, 0.8f, 0, 0}}},
     };
@@ -75,7 +88,8 @@ TEST(Pictures, TintablePicturesAreWhiteAndTheRubyIsRed) {
 
 TEST(Pictures, UnknownNamesAreRefused) {
     Texture t;
-    for (const char* name : {"", "round", "Shadow", "nope"}) EXPECT_FALSE(Pictures::Make(name, t)) << name;
+    for (const char* name : {"", "round", "Shadow", "nope"})
+        EXPECT_FALSE(Pictures::Make(name, t)) << name;
     EXPECT_EQ(t.width, 0);
 }
 

@@ -7,14 +7,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "render/Png.h"
 #include "SdlTestSupport.h"
+#include "render/Png.h"
 
 namespace vx::test {
 namespace {
@@ -48,9 +48,10 @@ bool Decode(const std::vector<uint8_t>& png, Texture& out) {
     out.height = rgba->h;
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
     for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.rgba[static_cast<size_t>(out.height - 1 - y) * out.width * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(out.width) * 4);
+        std::memcpy(
+            &out.rgba[static_cast<size_t>(out.height - 1 - y) * out.width * 4],
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            static_cast<size_t>(out.width) * 4);
     SDL_FreeSurface(rgba);
     return true;
 }
@@ -90,8 +91,9 @@ TEST_F(Capture, CapturedFrameRoundTripsThroughAPngFile) {
     engine->Step(1.0f / 60.0f);
     backend->Present();  // the capture must not depend on the frame still being in the buffer
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("vexlor-capture-" + std::to_string(getpid()) + ".png")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vexlor-capture-" + std::to_string(getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(backend->CapturePng(path));
     Texture direct;
     ASSERT_TRUE(backend->ReadScreen(direct));

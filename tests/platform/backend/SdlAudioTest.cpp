@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "media/AudioSource.h"
 #include "SdlTestSupport.h"
+#include "media/AudioSource.h"
 #include "sdl/SdlAudio.h"
 
 namespace vx::test {

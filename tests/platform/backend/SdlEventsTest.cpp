@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/Input.h"
 #include "SdlTestSupport.h"
+#include "core/Input.h"
 
 namespace vx::test {
 namespace {
@@ -18,12 +18,12 @@ namespace {
 // Notes what a game component sees each frame: "down x,y", "up x,y", "back", "pause",
 // "resume".
 class Watcher : public ComponentOf<Watcher> {
-public:
+  public:
     std::vector<std::string>* seen = nullptr;
     void OnFrame() override {
         const glm::vec2 p = Input::PointerPosition();
-        const std::string at = std::to_string(static_cast<int>(p.x)) + "," +
-                               std::to_string(static_cast<int>(p.y));
+        const std::string at =
+            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
         if (Input::PointerPressed()) seen->push_back("down " + at);
         if (Input::PointerReleased()) seen->push_back("up " + at);
         if (Input::BackPressed()) seen->push_back("back");
@@ -32,7 +32,7 @@ public:
 };
 
 class Events : public OffscreenTest {
-protected:
+  protected:
     void SetUp() override {
         // 480x640: the game area is 360x640 with 60-pixel bars left and right.
         Open(480, 640);
@@ -137,26 +137,28 @@ struct PauseCase {
 };
 class Pauses : public Events, public ::testing::WithParamInterface<PauseCase> {};
 
-TEST_P(Pauses, EachChangeArrivesOnce) { EXPECT_EQ(Feed(GetParam().events), GetParam().expected); }
+TEST_P(Pauses, EachChangeArrivesOnce) {
+    EXPECT_EQ(Feed(GetParam().events), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Pauses,
-    ::testing::Values(
-        PauseCase{"HideThenShow",
-                  {Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_SHOWN)},
-                  {"pause", "resume"}},
-        PauseCase{"MinimiseWhileHidden",
-                  {Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_MINIMIZED),
-                   Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_SHOWN)},
-                  {"pause", "resume"}},
-        PauseCase{"ShownWhileRunning", {Window(SDL_WINDOWEVENT_SHOWN)}, {}},
-        PauseCase{"AppBackgroundAndForeground",
-                  {Type(SDL_APP_WILLENTERBACKGROUND), Window(SDL_WINDOWEVENT_HIDDEN),
-                   Type(SDL_APP_DIDENTERFOREGROUND)},
-                  {"pause", "resume"}},
-        PauseCase{"FocusIsNoPause",
-                  {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
-                  {}}),
+    ::testing::Values(PauseCase{"HideThenShow",
+                                {Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_SHOWN)},
+                                {"pause", "resume"}},
+                      PauseCase{"MinimiseWhileHidden",
+                                {Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_MINIMIZED),
+                                 Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_SHOWN)},
+                                {"pause", "resume"}},
+                      PauseCase{"ShownWhileRunning", {Window(SDL_WINDOWEVENT_SHOWN)}, {}},
+                      PauseCase{"AppBackgroundAndForeground",
+                                {Type(SDL_APP_WILLENTERBACKGROUND), Window(SDL_WINDOWEVENT_HIDDEN),
+                                 Type(SDL_APP_DIDENTERFOREGROUND)},
+                                {"pause", "resume"}},
+                      PauseCase{"FocusIsNoPause",
+                                {Window(SDL_WINDOWEVENT_FOCUS_LOST),
+                                 Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct QuitCase {
@@ -172,26 +174,25 @@ TEST_P(Quits, EndTheRunCleanly) {
     EXPECT_LT(frames, 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Quits,
-    ::testing::Values(QuitCase{"WindowClosed",
-                               [] {
-                                   SDL_Event e = Window(SDL_WINDOWEVENT_CLOSE);
-                                   SDL_PushEvent(&e);
-                               }},
-                      QuitCase{"QuitEvent",
-                               [] {
-                                   SDL_Event e = Type(SDL_QUIT);
-                                   SDL_PushEvent(&e);
-                               }},
-                      QuitCase{"AppTerminating",
-                               [] {
-                                   SDL_Event e = Type(SDL_APP_TERMINATING);
-                                   SDL_PushEvent(&e);
-                               }},
-                      QuitCase{"Sigterm", [] { std::raise(SIGTERM); }},
-                      QuitCase{"Sigint", [] { std::raise(SIGINT); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Quits,
+                         ::testing::Values(QuitCase{"WindowClosed",
+                                                    [] {
+                                                        SDL_Event e = Window(SDL_WINDOWEVENT_CLOSE);
+                                                        SDL_PushEvent(&e);
+                                                    }},
+                                           QuitCase{"QuitEvent",
+                                                    [] {
+                                                        SDL_Event e = Type(SDL_QUIT);
+                                                        SDL_PushEvent(&e);
+                                                    }},
+                                           QuitCase{"AppTerminating",
+                                                    [] {
+                                                        SDL_Event e = Type(SDL_APP_TERMINATING);
+                                                        SDL_PushEvent(&e);
+                                                    }},
+                                           QuitCase{"Sigterm", [] { std::raise(SIGTERM); }},
+                                           QuitCase{"Sigint", [] { std::raise(SIGINT); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Events, WhilePausedRunWaitsInsteadOfStepping) {
     SDL_Event hide = Window(SDL_WINDOWEVENT_HIDDEN);

@@ -37,7 +37,7 @@ inline Rgba ToBytes(const Color& c) {
 
 // The colour channels agree within `tolerance` (the frame's alpha is always opaque).
 inline ::testing::AssertionResult RgbNear(const Rgba& actual, const Rgba& expected,
-                                         int tolerance = 3) {
+                                          int tolerance = 3) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(actual[i] - expected[i]) > tolerance)
             return ::testing::AssertionFailure()
@@ -49,7 +49,7 @@ inline ::testing::AssertionResult RgbNear(const Rgba& actual, const Rgba& expect
 
 // Collects the log lines written while it lives.
 class LogLines {
-public:
+  public:
     LogLines() {
         SetLogSink([this](std::string_view line) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -64,7 +64,7 @@ public:
         return false;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
 };
@@ -72,7 +72,7 @@ private:
 // An engine drawing through a hidden SDL window on the offscreen driver, 360x640 by default
 // (the game's 9:16, half size), silent.
 class OffscreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Open(360, 640); }
     void TearDown() override {
         backend.reset();
@@ -90,7 +90,8 @@ protected:
         o.hidden = true;
         o.vsync = false;
         o.audio = false;
-        ASSERT_TRUE(backend->Init(o)) << "offscreen GL ES 3.0 is needed (SDL_VIDEODRIVER=offscreen)";
+        ASSERT_TRUE(backend->Init(o))
+            << "offscreen GL ES 3.0 is needed (SDL_VIDEODRIVER=offscreen)";
         backend->Attach(*engine);
     }
 
@@ -113,8 +114,8 @@ protected:
 
     Light* AddLight(glm::vec3 direction, float intensity, float ambient) {
         SceneObject* o = engine->Create("Sun");
-        const glm::vec3 up = std::abs(glm::normalize(direction).y) > 0.99f ? glm::vec3(0, 0, 1)
-                                                                           : glm::vec3(0, 1, 0);
+        const glm::vec3 up =
+            std::abs(glm::normalize(direction).y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         o->transform().LookAt(direction, up);
         Light* l = o->AddComponent<Light>();
         l->color = Color(1);

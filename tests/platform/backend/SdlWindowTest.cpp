@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/Input.h"
 #include "SdlTestSupport.h"
+#include "core/Input.h"
 
 extern char** environ;
 
@@ -38,43 +37,43 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// An Xvfb of our own on the first free display number; stopped (by its pid) when this goes.
+// An Xvfb of our own; it picks a free display number itself and tells it through a pipe
+// (-displayfd), so tests running side by side never share one. Stopped by its pid.
 class VirtualDisplay {
-public:
+  public:
     bool Start() {
-        for (int n = 71; n < 200; ++n) {
-            const std::string num = std::to_string(n);
-            if (Exists("/tmp/.X11-unix/X" + num) || Exists("/tmp/.X" + num + "-lock")) continue;
-            const std::string display = ":" + num;
-            std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "800x1400x24",
-                                             "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t fa;
-            posix_spawn_file_actions_init(&fa);
-            posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-            const int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&fa);
-            if (rc != 0) return false;
-            for (int i = 0; i < 200; ++i) {
-                if (Exists("/tmp/.X11-unix/X" + num)) {
-                    display_ = display;
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // lost a race for it
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            }
-            Stop();
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd",  fd,          "-screen",
+                                         "0",    "800x1400x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        if (rc != 0) {
+            pid_ = -1;
+            close(fds[0]);
+            return false;
         }
-        return false;
+        // The number arrives once the server accepts connections; EOF means it gave up.
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
     }
     void Stop() {
         if (pid_ > 0) {
@@ -87,7 +86,7 @@ public:
     ~VirtualDisplay() { Stop(); }
     const std::string& display() const { return display_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
 };
@@ -105,12 +104,12 @@ std::string Xdotool(const std::string& args) {
 }
 
 class Watcher : public ComponentOf<Watcher> {
-public:
+  public:
     std::vector<std::string>* seen = nullptr;
     void OnFrame() override {
         const glm::vec2 p = Input::PointerPosition();
-        const std::string at = std::to_string(static_cast<int>(p.x)) + "," +
-                               std::to_string(static_cast<int>(p.y));
+        const std::string at =
+            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
         if (Input::PointerPressed()) seen->push_back("down " + at);
         if (Input::PointerReleased()) seen->push_back("up " + at);
         if (Input::BackPressed()) seen->push_back("back");
@@ -119,7 +118,7 @@ public:
 };
 
 class WindowUnderXvfb : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!OnPath("Xvfb") || !OnPath("xdotool"))
             GTEST_SKIP() << "Xvfb and xdotool are needed for the window test";

@@ -15,7 +15,7 @@ namespace {
 const Color kSky{0.2f, 0.4f, 0.6f, 1};
 
 class Ui : public OffscreenTest {
-protected:
+  protected:
     void SetUp() override {
         OffscreenTest::SetUp();
         AddCamera({0, 0, -10}, {0, 0, 0}, kSky);
@@ -59,8 +59,8 @@ class Placed : public Ui, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(Placed, ImageCoversItsRectangle) {
     const PlaceCase c = GetParam();
-    Image* img = AddElement<Image>(canvas, c.anchorMin, c.anchorMax, c.offsetMin, c.offsetMax,
-                                   {1, 0, 0, 1});
+    Image* img =
+        AddElement<Image>(canvas, c.anchorMin, c.anchorMax, c.offsetMin, c.offsetMax, {1, 0, 0, 1});
     img->transform().SetLocalPosition(c.move);
     img->transform().SetLocalScale(c.scale);
     const Texture& f = Frame();
@@ -82,18 +82,40 @@ TEST_P(Placed, ImageCoversItsRectangle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Placed,
-    ::testing::Values(
-        PlaceCase{"TopRightCorner", {1, 1}, {1, 1}, {-200, -100}, {0, 0}, {0, 0, 0}, {1, 1, 1},
-                  {260, 590, 360, 640}},
-        PlaceCase{"StretchedWithInsets", {0, 0}, {1, 0.5f}, {40, 20}, {-80, -60}, {0, 0, 0},
-                  {1, 1, 1}, {20, 10, 320, 290}},
-        PlaceCase{"CentreMovedByLocalPosition", {0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -50}, {50, 50},
-                  {100, -200, 0}, {1, 1, 1}, {205, 195, 255, 245}},
-        PlaceCase{"ScaledAboutThePivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {-50, -50}, {50, 50},
-                  {0, 0, 0}, {2, 0.6f, 1}, {130, 305, 230, 335}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Placed,
+                         ::testing::Values(PlaceCase{"TopRightCorner",
+                                                     {1, 1},
+                                                     {1, 1},
+                                                     {-200, -100},
+                                                     {0, 0},
+                                                     {0, 0, 0},
+                                                     {1, 1, 1},
+                                                     {260, 590, 360, 640}},
+                                           PlaceCase{"StretchedWithInsets",
+                                                     {0, 0},
+                                                     {1, 0.5f},
+                                                     {40, 20},
+                                                     {-80, -60},
+                                                     {0, 0, 0},
+                                                     {1, 1, 1},
+                                                     {20, 10, 320, 290}},
+                                           PlaceCase{"CentreMovedByLocalPosition",
+                                                     {0.5f, 0.5f},
+                                                     {0.5f, 0.5f},
+                                                     {-50, -50},
+                                                     {50, 50},
+                                                     {100, -200, 0},
+                                                     {1, 1, 1},
+                                                     {205, 195, 255, 245}},
+                                           PlaceCase{"ScaledAboutThePivot",
+                                                     {0.5f, 0.5f},
+                                                     {0.5f, 0.5f},
+                                                     {-50, -50},
+                                                     {50, 50},
+                                                     {0, 0, 0},
+                                                     {2, 0.6f, 1},
+                                                     {130, 305, 230, 335}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ui, ChildrenAreLaidOutInTheirParentAndDrawnOverIt) {
     Image* panel = AddElement<Image>(canvas, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1, 1});
@@ -186,7 +208,7 @@ TEST_F(Ui, RawImageShowsItsTextureAndUploadsNewVersions) {
 }
 
 class UiText : public Ui {
-protected:
+  protected:
     Text* AddText(const char* s, TextAlign align) {
         Text* t = AddElement<Text>(canvas, {0, 0.5f}, {1, 0.5f}, {0, -60}, {0, 60}, {1, 0, 0, 1});
         t->text = s;

@@ -29,7 +29,8 @@ glm::vec2 GameArea::FromWindow(glm::vec2 p, int drawableHeight, glm::vec2 pixels
 }
 
 bool GameArea::Contains(glm::vec2 g) const {
-    return g.x >= 0 && g.y >= 0 && g.x < static_cast<float>(width) && g.y < static_cast<float>(height);
+    return g.x >= 0 && g.y >= 0 && g.x < static_cast<float>(width) &&
+           g.y < static_cast<float>(height);
 }
 
 glm::vec2 GameArea::Clamp(glm::vec2 g) const {

@@ -7,11 +7,11 @@
 namespace vx {
 
 bool GlApi::Load(Loader loader) {
-#define VX_GL_LOAD(type, name)                                     \
-    name = reinterpret_cast<type>(loader("gl" #name));             \
-    if (!name) {                                                   \
+#define VX_GL_LOAD(type, name)                                          \
+    name = reinterpret_cast<type>(loader("gl" #name));                  \
+    if (!name) {                                                        \
         Log(std::string("render: GL function gl" #name " is missing")); \
-        return false;                                              \
+        return false;                                                   \
     }
     VX_GL_FUNCTIONS(VX_GL_LOAD)
 #undef VX_GL_LOAD

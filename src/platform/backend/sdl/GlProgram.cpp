@@ -16,8 +16,8 @@ GLuint Compile(const GlApi& gl, GLenum kind, const char* source, const char* nam
     if (!ok) {
         char log[1024] = {};
         gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log(std::string("render: ") + name +
-            (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log);
+        Log(std::string("render: ") + name + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+            " shader: " + log);
         gl.DeleteShader(s);
         return 0;
     }

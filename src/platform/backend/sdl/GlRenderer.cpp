@@ -55,22 +55,8 @@ void main() {
 // Radius of a "round" image whose own radius is 0, in canvas units.
 constexpr float kRoundRadius = 24;
 
-Color Clamped(const Color& c) { return glm::clamp(c, Color(0), Color(1)); }
-
-// Sprite fields that not every build of the render model has.
-template <class S>
-glm::vec3 SpriteOffset(const S& s) {
-    if constexpr (requires { s.offset; })
-        return glm::vec3(s.offset);
-    else
-        return glm::vec3(0);
-}
-template <class S>
-bool SpriteHorizontal(const S& s) {
-    if constexpr (requires { s.horizontal; })
-        return static_cast<bool>(s.horizontal);
-    else
-        return false;
+Color Clamped(const Color& c) {
+    return glm::clamp(c, Color(0), Color(1));
 }
 
 float ViewDepth(const glm::mat4& model, const glm::vec3& eye, const glm::vec3& forward) {
@@ -206,7 +192,8 @@ void GlRenderer::DrawScene(Engine& engine, Camera& camera) {
                     blended_.push_back({DrawItem::kMesh, m->renderQueue, 0,
                                         ViewDepth(model, eye, forward), index++, comp, model});
                 else
-                    opaque_.push_back({DrawItem::kMesh, m->renderQueue, 0, 0, index++, comp, model});
+                    opaque_.push_back(
+                        {DrawItem::kMesh, m->renderQueue, 0, 0, index++, comp, model});
             } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) {
                 const glm::mat4 model = o->transform().localToWorld();
                 blended_.push_back({DrawItem::kSprite, kQueueTransparent, sr->sortingOrder,
@@ -229,7 +216,7 @@ void GlRenderer::DrawScene(Engine& engine, Camera& camera) {
     std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth < b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
         return a.index < b.index;
     });
 
@@ -264,8 +251,12 @@ void GlRenderer::DrawScene(Engine& engine, Camera& camera) {
                 batch_.Flush();
                 DrawMesh(item, viewProj);
                 break;
-            case DrawItem::kSprite: DrawSprite(item); break;
-            case DrawItem::kParticles: DrawParticles(item, right, up); break;
+            case DrawItem::kSprite:
+                DrawSprite(item);
+                break;
+            case DrawItem::kParticles:
+                DrawParticles(item, right, up);
+                break;
         }
     }
     batch_.Flush();
@@ -297,14 +288,14 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
     if (color.a <= 0) return;
     batch_.SetTexture(PictureFor(sr.sprite));
     const glm::vec2 h = sr.size * 0.5f;
-    const glm::vec3 o = SpriteOffset(sr);
-    const bool flat = SpriteHorizontal(sr);
+    const glm::vec3 o = sr.offset;
+    const bool flat = sr.horizontal;
     const glm::vec2 corner[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     QuadVertex v[4];
     for (int i = 0; i < 4; ++i) {
-        const glm::vec3 local = flat ? glm::vec3(corner[i].x, 0, corner[i].y)
-                                     : glm::vec3(corner[i].x, corner[i].y, 0);
+        const glm::vec3 local =
+            flat ? glm::vec3(corner[i].x, 0, corner[i].y) : glm::vec3(corner[i].x, corner[i].y, 0);
         v[i].position = glm::vec3(item.model * glm::vec4(local + o, 1));
         v[i].uv = uv[i];
         QuadBatch::Pack(color, v[i].color);
@@ -455,14 +446,20 @@ void GlRenderer::DrawText(const Text& text, const UiFrame& f) {
     const glm::vec2 size = glm::vec2(e->width, e->height) / scale;
     glm::vec2 min;
     switch (text.align) {
-        case TextAlign::Left: min.x = f.min.x; break;
-        case TextAlign::Right: min.x = f.max.x - size.x; break;
-        default: min.x = (f.min.x + f.max.x - size.x) * 0.5f; break;
+        case TextAlign::Left:
+            min.x = f.min.x;
+            break;
+        case TextAlign::Right:
+            min.x = f.max.x - size.x;
+            break;
+        default:
+            min.x = (f.min.x + f.max.x - size.x) * 0.5f;
+            break;
     }
     min.y = (f.min.y + f.max.y - size.y) * 0.5f;
     const glm::vec2 px0 = f.ToScreen(min), px1 = f.ToScreen(min + size);
-    const bool upright = std::abs(px1.x - px0.x - e->width) < 0.01f &&
-                         std::abs(px1.y - px0.y - e->height) < 0.01f;
+    const bool upright =
+        std::abs(px1.x - px0.x - e->width) < 0.01f && std::abs(px1.y - px0.y - e->height) < 0.01f;
     batch_.SetTexture(e->texture);
     // The text's rows run top-down.
     AddUiQuad(f, min, min + size, color, {0, 1}, {1, 0}, 0, upright);

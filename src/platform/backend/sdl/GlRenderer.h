@@ -24,10 +24,6 @@ namespace vx {
 class Camera;
 class Canvas;
 class Image;
-class Light;
-class MeshRenderer;
-class ParticleSystem;
-class SpriteRenderer;
 class Text;
 struct Mesh;
 
@@ -37,9 +33,9 @@ struct Mesh;
 //  - mesh renderers with the main camera, lit by the first enabled directional light (Lambert
 //    plus the light's ambient share, times its intensity and colour) in the material colour;
 //    opaque ones first by render queue, then the blended ones, sprites and particle systems
-//    together, back to front within a render queue (sprites: then by sorting order);
-//  - sprite renderers as textured quads in the object's x-y plane (or x-z when a `horizontal`
-//    field says so, moved by an `offset` field when there is one), pictures made by code;
+//    together by render queue, then sorting order (sprites), then back to front;
+//  - sprite renderers as textured quads in the object's x-y plane (x-z when `horizontal`),
+//    moved by `offset` in object space, pictures made by code;
 //  - particle systems as quads facing the camera;
 //  - the canvases by sorting order, each element in hierarchy order: images (plain, rounded,
 //    pictures made by code), raw images (uploaded when their version changes) and text (SDL_ttf,
@@ -47,7 +43,7 @@ struct Mesh;
 // Objects that are not active in the hierarchy, disabled components and templates are skipped.
 // Colours are clamped to [0, 1]. After the first frames of a scene a frame allocates nothing.
 class GlRenderer : public FrameRenderer, public ScreenReader {
-public:
+  public:
     struct Stats {
         int drawCalls = 0;
         int meshes = 0;  // mesh renderers drawn
@@ -78,12 +74,16 @@ public:
     bool ReadScreen(Texture& out) override;
     // Any region of the drawable (pixels from its bottom-left), bars included; same rules.
     bool ReadPixels(int x, int y, int width, int height, Texture& out);
+    // Waits until the GPU has carried out every command so far (benchmarks, exact timings).
+    void Finish() {
+        if (ready_) gl_.Finish();
+    }
     // The backend tells the renderer when the back buffer was handed to the screen.
     void FramePresented() { drawn_ = false; }
 
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct GpuMesh {
         std::weak_ptr<Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;

@@ -47,7 +47,9 @@ float Arc(vec2 p, vec2 c, float r, float width) {
 }
 
 // Coverage of a signed distance for a picture of `size` pixels (one pixel of soft edge).
-float Cover(float d, int size) { return std::clamp(0.5f - d * size, 0.0f, 1.0f); }
+float Cover(float d, int size) {
+    return std::clamp(0.5f - d * size, 0.0f, 1.0f);
+}
 
 vec4 Over(vec4 dst, vec4 src) {
     const float a = src.a + dst.a * (1 - src.a);
@@ -80,7 +82,8 @@ void Shadow(Texture& t) {
 
 void Circle(Texture& t) {
     const int n = 128;
-    Paint(t, n, [](vec2 p) { return vec4(1, 1, 1, Cover(glm::length(p - vec2(0.5f)) - 0.49f, n)); });
+    Paint(t, n,
+          [](vec2 p) { return vec4(1, 1, 1, Cover(glm::length(p - vec2(0.5f)) - 0.49f, n)); });
 }
 
 void Ruby(Texture& t) {
@@ -95,10 +98,8 @@ void Ruby(Texture& t) {
     };
     const Facet facets[] = {
         {{IL, IR, TR, TL}, 4, {1.00f, 0.45f, 0.55f, 1}},  // table
-        {{L, IL, TL}, 3, {0.93f, 0.20f, 0.33f, 1}},
-        {{IR, R, TR}, 3, {0.80f, 0.10f, 0.22f, 1}},
-        {{L, B, IL}, 3, {0.70f, 0.05f, 0.16f, 1}},
-        {{IL, B, IR}, 3, {0.86f, 0.12f, 0.25f, 1}},
+        {{L, IL, TL}, 3, {0.93f, 0.20f, 0.33f, 1}},      {{IR, R, TR}, 3, {0.80f, 0.10f, 0.22f, 1}},
+        {{L, B, IL}, 3, {0.70f, 0.05f, 0.16f, 1}},       {{IL, B, IR}, 3, {0.86f, 0.12f, 0.25f, 1}},
         {{IR, B, R}, 3, {0.55f, 0.02f, 0.12f, 1}},
     };
     Paint(t, n, [&](vec2 p) {
@@ -115,11 +116,11 @@ void Ruby(Texture& t) {
 void Hand(Texture& t) {
     const int n = 128;
     Paint(t, n, [](vec2 p) {
-        float d = RoundBox(p, {0.53f, 0.30f}, {0.21f, 0.20f}, 0.09f);             // palm
-        d = std::min(d, Capsule(p, {0.42f, 0.45f}, {0.42f, 0.88f}, 0.065f));      // index finger
-        d = std::min(d, Capsule(p, {0.55f, 0.45f}, {0.55f, 0.56f}, 0.06f));       // folded fingers
+        float d = RoundBox(p, {0.53f, 0.30f}, {0.21f, 0.20f}, 0.09f);         // palm
+        d = std::min(d, Capsule(p, {0.42f, 0.45f}, {0.42f, 0.88f}, 0.065f));  // index finger
+        d = std::min(d, Capsule(p, {0.55f, 0.45f}, {0.55f, 0.56f}, 0.06f));   // folded fingers
         d = std::min(d, Capsule(p, {0.67f, 0.42f}, {0.67f, 0.52f}, 0.055f));
-        d = std::min(d, Capsule(p, {0.36f, 0.30f}, {0.20f, 0.46f}, 0.055f));      // thumb
+        d = std::min(d, Capsule(p, {0.36f, 0.30f}, {0.20f, 0.46f}, 0.055f));  // thumb
         const float outline = 0.035f;
         const vec4 ink{0.15f, 0.15f, 0.2f, Cover(d - outline, n)};
         return Over(ink, vec4(1, 1, 1, Cover(d, n)));
@@ -151,13 +152,20 @@ void Sound(Texture& t, bool on) {
 namespace Pictures {
 
 bool Make(std::string_view name, Texture& out) {
-    if (name == "shadow") Shadow(out);
-    else if (name == "circle") Circle(out);
-    else if (name == "ruby") Ruby(out);
-    else if (name == "hand") Hand(out);
-    else if (name == "soundOn") Sound(out, true);
-    else if (name == "soundOff") Sound(out, false);
-    else return false;
+    if (name == "shadow")
+        Shadow(out);
+    else if (name == "circle")
+        Circle(out);
+    else if (name == "ruby")
+        Ruby(out);
+    else if (name == "hand")
+        Hand(out);
+    else if (name == "soundOn")
+        Sound(out, true);
+    else if (name == "soundOff")
+        Sound(out, false);
+    else
+        return false;
     return true;
 }
 

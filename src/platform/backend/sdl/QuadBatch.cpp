@@ -142,8 +142,7 @@ void QuadBatch::Flush() {
     // Runs are appended to the vertex store; only when it is full is it orphaned, so the driver
     // never waits for a draw that still reads the part being written.
     if (cursor_ + vertices_.size() > kMaxQuads * 4) {
-        gl.BufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(QuadVertex), nullptr,
-                      GL_STREAM_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, kMaxQuads * 4 * sizeof(QuadVertex), nullptr, GL_STREAM_DRAW);
         cursor_ = 0;
     }
     gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(cursor_ * sizeof(QuadVertex)),
@@ -151,8 +150,8 @@ void QuadBatch::Flush() {
                      vertices_.data());
     PointAttributes(cursor_);
     cursor_ += vertices_.size();
-    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6),
-                    GL_UNSIGNED_SHORT, nullptr);
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                    nullptr);
     gl.BindVertexArray(0);
     ++drawCalls_;
     vertices_.clear();

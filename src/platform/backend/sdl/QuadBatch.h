@@ -26,7 +26,7 @@ struct QuadVertex {
 // Collects quads that share a texture and a matrix and draws them with one call. The vertex
 // store keeps its capacity, so steady frames allocate nothing.
 class QuadBatch {
-public:
+  public:
     static constexpr size_t kMaxQuads = 8192;
 
     bool Init(const GlApi& gl);
@@ -44,7 +44,7 @@ public:
 
     static void Pack(const Color& c, uint8_t out[4]);
 
-private:
+  private:
     void PointAttributes(size_t firstVertex);
 
     const GlApi* gl_ = nullptr;

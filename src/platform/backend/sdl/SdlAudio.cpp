@@ -26,7 +26,9 @@ uint64_t KeyOf(const AudioClip& clip) {
 
 SdlAudio::SdlAudio() = default;
 
-SdlAudio::~SdlAudio() { Close(); }
+SdlAudio::~SdlAudio() {
+    Close();
+}
 
 bool SdlAudio::Open() {
     if (open_) return true;
@@ -99,6 +101,8 @@ void SdlAudio::Play(const AudioClip& clip, float volume) {
     Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
 }
 
-int SdlAudio::playing() const { return open_ ? Mix_Playing(-1) : 0; }
+int SdlAudio::playing() const {
+    return open_ ? Mix_Playing(-1) : 0;
+}
 
 }  // namespace vx

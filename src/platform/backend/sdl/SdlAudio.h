@@ -15,7 +15,7 @@ namespace vx {
 // and kept, keyed by the clip's contents, so playing the same sound again only starts a channel.
 // Up to kChannels sounds play at once; a sound with no free channel is dropped.
 class SdlAudio : public AudioOutput {
-public:
+  public:
     static constexpr int kChannels = 16;
 
     SdlAudio();
@@ -34,7 +34,7 @@ public:
     size_t cachedClips() const { return chunks_.size(); }
     int playing() const;  // channels sounding now
 
-private:
+  private:
     struct Converted {
         std::vector<uint8_t> bytes;  // the chunk plays from here
         std::unique_ptr<Mix_Chunk> chunk;

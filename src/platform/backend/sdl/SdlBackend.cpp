@@ -13,7 +13,9 @@ namespace vx {
 
 SdlBackend::SdlBackend() = default;
 
-SdlBackend::~SdlBackend() { Shutdown(); }
+SdlBackend::~SdlBackend() {
+    Shutdown();
+}
 
 bool SdlBackend::Init(const SdlOptions& options) {
     if (window_) return true;
@@ -40,9 +42,9 @@ bool SdlBackend::Init(const SdlOptions& options) {
 #ifdef __ANDROID__
     flags |= SDL_WINDOW_FULLSCREEN;
 #endif
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-                               std::max(1, options.height), flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
     if (!window_) {
         Log(std::string("sdl: no window: ") + SDL_GetError());
         SDL_Quit();
@@ -60,9 +62,8 @@ bool SdlBackend::Init(const SdlOptions& options) {
         Log(std::string("sdl: no vsync, pacing by the clock: ") + SDL_GetError());
     if (SDL_GL_GetSwapInterval() == 0) vsync_ = false;
 
-    const std::string fonts = options.fontFolder.empty()
-                                  ? BuildSettings::AssetsFolder() + "/fonts"
-                                  : options.fontFolder;
+    const std::string fonts =
+        options.fontFolder.empty() ? BuildSettings::AssetsFolder() + "/fonts" : options.fontFolder;
     if (!renderer_.Init(&SDL_GL_GetProcAddress, fonts)) {
         Log("sdl: the renderer did not start");
         Shutdown();
@@ -153,18 +154,33 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
     glm::vec2 p;
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: Push(input, Kind::Quit); break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, input); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, input); break;
+        case SDL_APP_TERMINATING:
+            Push(input, Kind::Quit);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true, input);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false, input);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: SetPaused(true, input); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPaused(true, input);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: SetPaused(false, input); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateTarget(); break;
-                case SDL_WINDOWEVENT_CLOSE: Push(input, Kind::Quit); break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetPaused(false, input);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateTarget();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    Push(input, Kind::Quit);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -217,7 +233,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
             fingerDown_ = false;
             Push(input, Kind::PointerUp, p);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

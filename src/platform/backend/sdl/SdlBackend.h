@@ -56,7 +56,7 @@ struct SdlOptions {
 };
 
 class SdlBackend {
-public:
+  public:
     // The game's aspect, width over height.
     static constexpr float kAspect = 9.0f / 16.0f;
 
@@ -94,7 +94,7 @@ public:
     SdlAudio& audio() { return audio_; }
     SDL_Window* window() const { return window_; }
 
-private:
+  private:
     void UpdateTarget();
     void HandleEvent(const SDL_Event& e, InputState& input);
     void SetPaused(bool paused, InputState& input);

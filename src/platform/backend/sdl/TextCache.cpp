@@ -40,9 +40,12 @@ uint64_t KeyOf(std::string_view text, int size, bool bold, int wrap, TextAlign a
 
 int WrappedAlign(TextAlign a) {
     switch (a) {
-        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_CENTER;
     }
 }
 

@@ -17,7 +17,7 @@ namespace vx {
 // made when a (text, pixel size, bold, wrap width, alignment) first shows and kept while it is
 // drawn; one not drawn for `kKeepFrames` frames is let go, so a counting score does not pile up.
 class TextCache {
-public:
+  public:
     static constexpr uint64_t kKeepFrames = 120;
 
     struct Entry {
@@ -40,7 +40,7 @@ public:
     size_t size() const { return entries_.size(); }
     uint64_t renders() const { return renders_; }
 
-private:
+  private:
     struct Slot {
         Entry entry;
         std::string text;
