@@ -4,6 +4,8 @@
 // start to the first presented frame, and peak RSS.
 //
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/rel/bench/bench_render [--frames N] [--capture out.png]
+#include "BenchSupport.h"
+
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,28 +38,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds since this process was started, from the kernel's record of its start.
-double SecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i < 22 && rest >> field; ++i) {
-    }
-    unsigned long long startTicks = 0;
-    if (!(rest >> startTicks)) return -1;
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return now.tv_sec + now.tv_nsec * 1e-9 - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK);
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
-}
+using bench::Percentile;
+using bench::SecondsSinceProcessStart;
 
 class Spin : public vx::ComponentOf<Spin> {
   public:

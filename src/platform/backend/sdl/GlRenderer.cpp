@@ -25,30 +25,32 @@ namespace vx {
 
 namespace {
 
+// Faces are flat, so the light is worked out once per vertex and not interpolated: the
+// fragment stage only writes a colour, which is what llvmpipe's fill rate can afford.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform float uAmbient;
+flat out vec4 vColor;
 void main() {
-    vNormal = uNormal * aNormal;
+    float lambert = max(dot(normalize(uNormal * aNormal), uToLight), 0.0);
+    vec3 shade = vec3(uAmbient) + (1.0 - uAmbient) * lambert * uLight;
+    vColor = vec4(uColor.rgb * shade, uColor.a);
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uToLight;
-uniform vec3 uLight;
-uniform float uAmbient;
+flat in vec4 vColor;
 out vec4 oColor;
 void main() {
-    float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
-    vec3 shade = vec3(uAmbient) + (1.0 - uAmbient) * lambert * uLight;
-    oColor = vec4(uColor.rgb * shade, uColor.a);
+    oColor = vColor;
 }
 )";
 
