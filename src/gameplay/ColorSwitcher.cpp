@@ -1,5 +1,7 @@
 #include "gameplay/ColorSwitcher.h"
 
+#include "gameplay/PickupHiding.h"
+
 #include <algorithm>
 
 #include <glm/common.hpp>
@@ -45,16 +47,4 @@ void ColorSwitcher::Hide() {
     Start(Hiding());
 }
 
-vx::Sequence ColorSwitcher::Hiding() {
-    const vx::Color c = cubeMeshRenderer ? cubeMeshRenderer->material()->color : vx::Color(1);
-    float t = 0;
-    do {
-        t += vx::Time::deltaTime() / duration;
-        if (cubeMeshRenderer)
-            cubeMeshRenderer->material()->color =
-                vx::Color(c.r, c.g, c.b, glm::mix(1.0f, 0.0f, std::clamp(t, 0.0f, 1.0f)));
-        co_await vx::NextFrame{};
-    } while (t < 1);
-    if (shadowObj) shadowObj->SetActive(false);
-    object().SetActive(false);
-}
+vx::Sequence ColorSwitcher::Hiding() { return PickupHiding(&object(), cubeMeshRenderer, shadowObj, duration); }

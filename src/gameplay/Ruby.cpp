@@ -1,5 +1,7 @@
 #include "gameplay/Ruby.h"
 
+#include "gameplay/PickupHiding.h"
+
 #include <algorithm>
 
 #include <glm/common.hpp>
@@ -35,16 +37,4 @@ void Ruby::Hide() {
     Start(Hiding());
 }
 
-vx::Sequence Ruby::Hiding() {
-    const vx::Color c = rubyMeshRenderer ? rubyMeshRenderer->material()->color : vx::Color(1);
-    float t = 0;
-    do {
-        t += vx::Time::deltaTime() / duration;
-        if (rubyMeshRenderer)
-            rubyMeshRenderer->material()->color =
-                vx::Color(c.r, c.g, c.b, glm::mix(1.0f, 0.0f, std::clamp(t, 0.0f, 1.0f)));
-        co_await vx::NextFrame{};
-    } while (t < 1);
-    if (shadowObj) shadowObj->SetActive(false);
-    object().SetActive(false);
-}
+vx::Sequence Ruby::Hiding() { return PickupHiding(&object(), rubyMeshRenderer, shadowObj, duration); }
