@@ -361,15 +361,15 @@ void GlRenderer::DrawUi(Engine& engine) {
     const glm::vec2 screen(area_.width, area_.height);
     batch_.Begin(glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f));
     for (const CanvasItem& c : canvases_)
-        DrawUiNode(*c.object, UiLayout::CanvasFrame(*c.canvas, screen), true);
+        DrawUiNode(*c.object, RectLayout::CanvasFrame(*c.canvas, screen), true);
     batch_.Flush();
     gl_.DepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUiNode(const SceneObject& o, const UiFrame& parent, bool isCanvas) {
+void GlRenderer::DrawUiNode(const SceneObject& o, const RectFrame& parent, bool isCanvas) {
     if (!o.activeInHierarchy()) return;
-    const UiFrame frame =
-        isCanvas ? parent : UiLayout::Child(parent, o.GetComponent<RectTransform>(), o.transform());
+    const RectFrame frame =
+        isCanvas ? parent : RectLayout::Child(parent, o.GetComponent<RectTransform>(), o.transform());
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get()))
@@ -383,7 +383,7 @@ void GlRenderer::DrawUiNode(const SceneObject& o, const UiFrame& parent, bool is
         DrawUiNode(child->object(), frame, false);
 }
 
-void GlRenderer::AddUiQuad(const UiFrame& f, glm::vec2 min, glm::vec2 max, const Color& color,
+void GlRenderer::AddUiQuad(const RectFrame& f, glm::vec2 min, glm::vec2 max, const Color& color,
                            glm::vec2 uvMin, glm::vec2 uvMax, float radius, bool snap) {
     const glm::vec2 local[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
     const glm::vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
@@ -414,7 +414,7 @@ void GlRenderer::AddUiQuad(const UiFrame& f, glm::vec2 min, glm::vec2 max, const
     ++stats_.quads;
 }
 
-void GlRenderer::DrawImage(const Image& image, const UiFrame& f) {
+void GlRenderer::DrawImage(const Image& image, const RectFrame& f) {
     const Color color = Clamped(image.color);
     if (color.a <= 0) return;
     float radius = image.cornerRadius;
@@ -428,14 +428,14 @@ void GlRenderer::DrawImage(const Image& image, const UiFrame& f) {
     AddUiQuad(f, f.min, f.max, color, {0, 0}, {1, 1}, radius, false);
 }
 
-void GlRenderer::DrawRawImage(const RawImage& image, const UiFrame& f) {
+void GlRenderer::DrawRawImage(const RawImage& image, const RectFrame& f) {
     const Color color = Clamped(image.color);
     if (color.a <= 0) return;
     batch_.SetTexture(image.texture ? TextureFor(image.texture) : white_);
     AddUiQuad(f, f.min, f.max, color, {0, 0}, {1, 1}, 0, false);
 }
 
-void GlRenderer::DrawText(const Text& text, const UiFrame& f) {
+void GlRenderer::DrawText(const Text& text, const RectFrame& f) {
     if (!textReady_ || text.text.empty()) return;
     const Color color = Clamped(text.color);
     if (color.a <= 0) return;

@@ -16,7 +16,7 @@
 #include "sdl/GlApi.h"
 #include "sdl/QuadBatch.h"
 #include "sdl/TextCache.h"
-#include "sdl/UiLayout.h"
+#include "ui/RectLayout.h"
 #include "ui/RawImage.h"
 
 namespace vx {
@@ -115,11 +115,11 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void DrawSprite(const DrawItem& item);
     void DrawParticles(const DrawItem& item, const glm::vec3& right, const glm::vec3& up);
     void DrawUi(Engine& engine);
-    void DrawUiNode(const SceneObject& object, const UiFrame& parent, bool isCanvas);
-    void DrawImage(const Image& image, const UiFrame& frame);
-    void DrawRawImage(const RawImage& image, const UiFrame& frame);
-    void DrawText(const Text& text, const UiFrame& frame);
-    void AddUiQuad(const UiFrame& frame, glm::vec2 min, glm::vec2 max, const Color& color,
+    void DrawUiNode(const SceneObject& object, const RectFrame& parent, bool isCanvas);
+    void DrawImage(const Image& image, const RectFrame& frame);
+    void DrawRawImage(const RawImage& image, const RectFrame& frame);
+    void DrawText(const Text& text, const RectFrame& frame);
+    void AddUiQuad(const RectFrame& frame, glm::vec2 min, glm::vec2 max, const Color& color,
                    glm::vec2 uvMin, glm::vec2 uvMax, float radius, bool snap);
 
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "core/Engine.h"
-#include "sdl/UiLayout.h"
+#include "ui/RectLayout.h"
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
 
 namespace vx {
 namespace {
 
-TEST(UiLayout, CanvasScalesItsReferenceToTheScreenAndCoversIt) {
+TEST(RectLayout, CanvasScalesItsReferenceToTheScreenAndCoversIt) {
     Canvas canvas;
     struct Case {
         glm::vec2 screen;
@@ -19,7 +19,7 @@ TEST(UiLayout, CanvasScalesItsReferenceToTheScreenAndCoversIt) {
     };
     for (const Case& c : {Case{{720, 1280}, 1, {720, 1280}}, Case{{360, 640}, 0.5f, {720, 1280}},
                           Case{{1440, 2560}, 2, {720, 1280}}, Case{{720, 1440}, 1, {720, 1440}}}) {
-        const UiFrame f = UiLayout::CanvasFrame(canvas, c.screen);
+        const RectFrame f = RectLayout::CanvasFrame(canvas, c.screen);
         EXPECT_FLOAT_EQ(f.canvasScale, c.scale);
         EXPECT_EQ(f.size(), c.size);
         EXPECT_EQ(f.ToScreen(f.max), c.screen);
@@ -34,9 +34,9 @@ struct RectCase {
     glm::vec2 screenMin, screenMax;  // corners of the drawn rectangle, game pixels
 };
 
-class UiLayoutRects : public ::testing::TestWithParam<RectCase> {};
+class RectLayoutRects : public ::testing::TestWithParam<RectCase> {};
 
-TEST_P(UiLayoutRects, ResolvesToScreenRectangle) {
+TEST_P(RectLayoutRects, ResolvesToScreenRectangle) {
     const RectCase c = GetParam();
     Engine engine;
     SceneObject* o = engine.Create("element");
@@ -50,7 +50,7 @@ TEST_P(UiLayoutRects, ResolvesToScreenRectangle) {
     o->transform().SetLocalScale(c.scale);
     o->transform().SetLocalEulerAngles(c.euler);
     Canvas canvas;
-    const UiFrame f = UiLayout::Child(UiLayout::CanvasFrame(canvas, {360, 640}), r, o->transform());
+    const RectFrame f = RectLayout::Child(RectLayout::CanvasFrame(canvas, {360, 640}), r, o->transform());
     const glm::vec2 a = f.ToScreen(f.min), b = f.ToScreen(f.max);
     EXPECT_NEAR(a.x, c.screenMin.x, 1e-3f);
     EXPECT_NEAR(a.y, c.screenMin.y, 1e-3f);
@@ -58,7 +58,7 @@ TEST_P(UiLayoutRects, ResolvesToScreenRectangle) {
     EXPECT_NEAR(b.y, c.screenMax.y, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UiLayoutRects,
+INSTANTIATE_TEST_SUITE_P(Cases, RectLayoutRects,
                          ::testing::Values(RectCase{"Centred",
                                                     {0.5f, 0.5f},
                                                     {0.5f, 0.5f},
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UiLayoutRects,
                                                     {130, 295}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UiLayout, ChildrenLayOutInsideTheirParentAndFollowItsTransform) {
+TEST(RectLayout, ChildrenLayOutInsideTheirParentAndFollowItsTransform) {
     Engine engine;
     SceneObject* parent = engine.Create("panel");
     RectTransform* pr = parent->AddComponent<RectTransform>();
@@ -148,15 +148,15 @@ TEST(UiLayout, ChildrenLayOutInsideTheirParentAndFollowItsTransform) {
     RectTransform* cr = child->AddComponent<RectTransform>();
     cr->Stretch({10, 10}, {200, 10});  // the parent's left part
     Canvas canvas;
-    const UiFrame root = UiLayout::CanvasFrame(canvas, {720, 1280});
-    const UiFrame p = UiLayout::Child(root, pr, parent->transform());
-    const UiFrame c = UiLayout::Child(p, cr, child->transform());
+    const RectFrame root = RectLayout::CanvasFrame(canvas, {720, 1280});
+    const RectFrame p = RectLayout::Child(root, pr, parent->transform());
+    const RectFrame c = RectLayout::Child(p, cr, child->transform());
     EXPECT_EQ(c.ToScreen(c.min), glm::vec2(270, 550));
     EXPECT_EQ(c.ToScreen(c.max), glm::vec2(460, 730));
 
     // Without a rect transform an element fills its parent.
     SceneObject* plain = engine.Create("plain", parent);
-    const UiFrame q = UiLayout::Child(p, nullptr, plain->transform());
+    const RectFrame q = RectLayout::Child(p, nullptr, plain->transform());
     EXPECT_EQ(q.ToScreen(q.min), glm::vec2(260, 540));
     EXPECT_EQ(q.ToScreen(q.max), glm::vec2(660, 740));
 }
