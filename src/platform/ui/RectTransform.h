@@ -33,6 +33,14 @@ public:
     glm::vec2 anchoredPosition() const {
         return offsetMin + (offsetMax - offsetMin) * pivot;
     }
+    // Moves the rectangle so that its pivot sits at `position` from the anchors; size kept.
+    void SetAnchoredPosition(glm::vec2 position) {
+        const glm::vec2 shift = position - anchoredPosition();
+        offsetMin += shift;
+        offsetMax += shift;
+    }
+    // The size beyond the anchors' own span (the whole size when both anchors coincide).
+    glm::vec2 sizeDelta() const { return offsetMax - offsetMin; }
 };
 
 }  // namespace vx

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+
+namespace vx {
+
+class Canvas;
+class RectTransform;
+class SceneObject;
+class Transform;
+
+// A UI element's rectangle in its parent's canvas units (`min`..`max`) and the map from those
+// units to game-area pixels (origin bottom-left). Children are laid out inside `min`..`max` and
+// inherit `toScreen`.
+struct RectFrame {
+    glm::vec2 min{0}, max{0};
+    glm::mat3 toScreen{1};
+    float canvasScale = 1;  // game-area pixels per canvas unit, before any element's own scale
+
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 ToScreen(glm::vec2 local) const;
+    // The inverse map; a collapsed frame (scale 0) maps every point to its rectangle's centre.
+    glm::vec2 FromScreen(glm::vec2 screen) const;
+    // Whether a screen point falls on the rectangle (edges included).
+    bool Contains(glm::vec2 screen) const;
+    glm::vec2 ScreenCenter() const { return ToScreen((min + max) * 0.5f); }
+};
+
+// How rectangles resolve, from the canvas down: anchors as fractions of the parent rectangle,
+// offsets in canvas units from the anchors, then the transform's local position (canvas units),
+// its turn about z and its scale, both about the pivot. An object without a RectTransform fills
+// its parent. The renderer draws with the same rules.
+namespace RectLayout {
+
+// The root frame of a canvas: its reference size scaled to fit `screenSize` keeping the aspect,
+// and grown along the free axis so that the canvas covers the whole area.
+RectFrame CanvasFrame(const Canvas& canvas, glm::vec2 screenSize);
+RectFrame Child(const RectFrame& parent, const RectTransform* rect, const Transform& transform);
+
+// The game area's size in pixels (Screen::width, Screen::height).
+glm::vec2 ScreenSize();
+
+// The frame of `object` under the outermost canvas above it (or on it), on the current game
+// area. False when no canvas is found.
+bool Resolve(const SceneObject& object, RectFrame& out);
+
+}  // namespace RectLayout
+
+}  // namespace vx
