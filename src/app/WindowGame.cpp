@@ -38,6 +38,16 @@ uint64_t Loop(SdlBackend& sdl, Engine& engine, const Options& o, uint64_t frames
 
 }  // namespace
 
+bool DisplayAvailable() {
+#if defined(__ANDROID__)
+    return true;
+#else
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(v); value && *value) return true;
+    return false;
+#endif
+}
+
 int RunWindow(Engine& engine, const Options& o) {
     SdlBackend sdl;
     SdlOptions so;
