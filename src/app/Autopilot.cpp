@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "core/Physics.h"
 #include "core/SceneObject.h"
 #include "gameplay/GameManager.h"
@@ -11,6 +13,10 @@
 #include "gameplay/PlatformSet.h"
 #include "gameplay/Player.h"
 #include "gameplay/ScoreManager.h"
+#include "scene/Panels.h"
+#include "ui/Button.h"
+#include "ui/EventSystem.h"
+#include "ui/RectLayout.h"
 
 namespace {
 
@@ -94,7 +100,8 @@ bool Autopilot::PlanTap(float dt, int& framesFromNow) {
     constexpr int kLookAhead = 90;
     Sim s = now;
     int runway = 0;
-    for (; runway < kLookAhead && GroundAt(ground_, s.pos); ++runway) Advance(s, dt, p->switchSpeed);
+    for (; runway < kLookAhead && GroundAt(ground_, s.pos); ++runway)
+        Advance(s, dt, p->switchSpeed);
     if (runway >= kLookAhead) return false;  // nothing to do yet
 
     // The frames at which a tap lands on ground; aim for the middle of the first such span.
@@ -110,21 +117,49 @@ bool Autopilot::PlanTap(float dt, int& framesFromNow) {
     return true;
 }
 
+void Autopilot::PressButton(vx::Engine& engine, const char* name) {
+    vx::SceneObject* o = engine.FindByName(name);
+    vx::Button* button = o ? o->GetComponent<vx::Button>() : nullptr;
+    vx::RectFrame frame;
+    if (!button || !button->IsInteractable() || !vx::RectLayout::Resolve(*o, frame)) {
+        lastButtonPlace_.reset();
+        return;
+    }
+    const glm::vec2 at = frame.ScreenCenter();
+    const bool atRest = lastButtonPlace_ && glm::distance(at, *lastButtonPlace_) < 0.01f;
+    lastButtonPlace_ = at;
+    if (!atRest || vx::EventSystem::ButtonAt(engine, at) != button) return;
+    engine.input().Push({vx::InputEvent::Kind::PointerDown, at});
+    releaseAt_ = at;
+    lastButtonPlace_.reset();
+    ++buttonPresses_;
+}
+
 void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
+    if (releaseAt_) {
+        engine.input().Push({vx::InputEvent::Kind::PointerUp, *releaseAt_});
+        releaseAt_.reset();
+        return;
+    }
     // A new scene shows its home menu (or starts its run) in its first frame: look after that.
     if (engine.sceneLoadCount() != sceneLoads_) {
         sceneLoads_ = engine.sceneLoadCount();
         framesInScene_ = 0;
         plannedIn_ = -1;
+        lastButtonPlace_.reset();
     }
     if (framesInScene_++ < 1 || !GameManager::Instance) return;
     if (!GlobalData::isInGamePlay && !GlobalData::isGameOver) {
-        // The home menu: start a run as the Play button does.
-        if (plannedIn_ == -1) GameManager::Instance->DoPlay();
+        PressButton(engine, Panels::kPlayButton);
         plannedIn_ = -1;
         return;
     }
-    if (GlobalData::isGameOver || GlobalData::isInPause) {
+    if (GlobalData::isGameOver) {
+        if (replay_) PressButton(engine, Panels::kReplayButton);
+        plannedIn_ = -1;
+        return;
+    }
+    if (GlobalData::isInPause) {
         plannedIn_ = -1;
         return;
     }
@@ -136,6 +171,7 @@ void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
         plannedIn_ = in;
     }
     if (plannedIn_ == 0) {
+        // A tap anywhere switches lanes; this one lands where no button is during a run.
         const glm::vec2 at{360, 400};
         engine.input().Push({vx::InputEvent::Kind::PointerDown, at});
         engine.input().Push({vx::InputEvent::Kind::PointerUp, at});

@@ -62,6 +62,12 @@ const Flag kFlags[] = {
          o.screenshot = v;
          return std::string();
      }},
+    {"--runs", "N", "with --autoplay, play N runs, pressing Replay after each fall",
+     [](Options& o, const std::string& v) {
+         std::string e = CountInto(o.runs, "--runs", v);
+         if (e.empty() && o.runs == 0) e = "--runs needs at least 1, not '" + v + "'";
+         return e;
+     }},
     {"--setting", "KEY=VALUE", "override a build setting",
      [](Options& o, const std::string& v) {
          const auto eq = v.find('=');

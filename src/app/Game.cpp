@@ -49,10 +49,17 @@ int RunHeadless(Engine& engine, const Options& o) {
     std::optional<int> missAfter;
     if (o.autoplayMissAfter) missAfter = static_cast<int>(*o.autoplayMissAfter);
     Autopilot pilot(missAfter);
+    const uint64_t runs = o.runs ? o.runs : 1;
     RunResult run{1, 0, 0, 0, false};
+    uint64_t finished = 0;
     bool inRun = false;
     int coinsAtStart = 0;
     uint64_t runStart = 0;
+    const auto print = [&](const RunResult& r) {
+        std::printf("%s\n", FormatRun(r).c_str());
+        std::fflush(stdout);
+    };
+    pilot.SetReplay(runs > 1);
     for (uint64_t f = 0; (limit == 0 || f < limit) && !engine.quitRequested(); ++f) {
         pilot.BeforeFrame(engine, kFrame);
         engine.Step(kFrame);
@@ -64,14 +71,21 @@ int RunHeadless(Engine& engine, const Options& o) {
         if (inRun && GlobalData::isGameOver) {
             run.fell = true;
             run.frames = f + 1 - runStart;
-            break;
+            run.score = ScoreManager::score;
+            run.rubies = IStore::GetBalance("vc") - coinsAtStart;
+            print(run);
+            inRun = false;
+            if (++finished >= runs) return 0;
+            run = RunResult{run.run + 1, 0, 0, 0, false};
         }
     }
-    if (!run.fell) run.frames = inRun ? engine.time().frameCount - runStart : 0;
-    run.score = ScoreManager::score;
-    run.rubies = IStore::GetBalance("vc") - coinsAtStart;
-    std::printf("%s\n", FormatRun(run).c_str());
-    std::fflush(stdout);
+    // The frames ran out during a run, or before the first one began.
+    if (inRun) {
+        run.frames = engine.time().frameCount - runStart;
+        run.score = ScoreManager::score;
+        run.rubies = IStore::GetBalance("vc") - coinsAtStart;
+    }
+    if (inRun || finished == 0) print(run);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "economy/PurchaseManager.h"
 
+#include "economy/IStore.h"
 #include "economy/ItemInfo.h"
 #include "gameplay/Player.h"
 #include "storage/SettingsStore.h"
@@ -21,4 +22,11 @@ ItemInfo* PurchaseManager::GetItem(std::string_view id) const {
 
 std::string PurchaseManager::GetLastItemName() const {
     return vx::SettingsStore::Get().GetString(last_player_saved);
+}
+
+bool PurchaseManager::IsCharacterAvailable() const {
+    if (IStore::GetBalance("vc") < 100) return false;
+    for (const auto& prefab : itemPrefabs)
+        if (prefab && !IStore::IsPurchased(prefab->name())) return true;
+    return false;
 }

@@ -11,7 +11,8 @@
 class ItemInfo;
 
 // The character collection. For now it dresses the cube in the saved character at the start of
-// every scene; the carousel, choosing and buying come with the coins screen.
+// every scene and tells whether a character can be given; the carousel, choosing and buying come
+// with the coins screen.
 class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
   public:
     static inline vx::Handle<PurchaseManager> Instance;
@@ -24,6 +25,8 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
     // Puts the saved character on the cube; with none saved (or an unknown id) the cube keeps
     // the look the scene gives it.
     void SetLastSavedCharacterToGamePlay();
+    // At least 100 coins and a character template not owned yet.
+    bool IsCharacterAvailable() const;
 
   private:
     ItemInfo* GetItem(std::string_view id) const;

@@ -6,8 +6,10 @@
 
 #include "core/Engine.h"
 #include "core/Physics.h"
+#include "economy/IncentiveService.h"
 #include "economy/ItemInfo.h"
 #include "economy/PurchaseManager.h"
+#include "foundation/GameBehaviour.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/CelebrationParticleSystem.h"
 #include "gameplay/ColorBank.h"
@@ -30,20 +32,22 @@
 #include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
 #include "scene/Layouts.h"
+#include "scene/Panels.h"
 #include "scene/SoundBank.h"
+#include "screens/Buttons.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
 #include "screens/SoundManager.h"
 #include "screens/Tutorial.h"
 #include "screens/UI.h"
-#include "screens/UIGameOver.h"
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
+#include "services/CrossPromotion.h"
 #include "services/SocialService.h"
 #include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/Text.h"
+#include "ui/EventSystem.h"
+#include "ui/Graphic.h"
+#include "ui/GraphicRaycaster.h"
 
 using vx::Color;
 using vx::Engine;
@@ -60,7 +64,7 @@ const Color kInk{0.13f, 0.14f, 0.2f, 1};
 struct Assets {
     std::vector<Handle<SceneObject>> sets;
     std::vector<Handle<SceneObject>> characters;
-    Handle<SceneObject> gameOverPanel;
+    Panels::Templates panels;
     std::shared_ptr<vx::Material> floor, ruby, switcher, character;
     std::shared_ptr<vx::Mesh> cube, gem;
 };
@@ -163,58 +167,11 @@ SceneObject* MakeCharacter(Engine& e, const Assets& a, const std::string& id) {
     return c;
 }
 
-// ---- the UI -------------------------------------------------------------------------------
-
-vx::RectTransform* Rect(SceneObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    auto* r = o->AddComponent<vx::RectTransform>();
-    r->Place(anchor, pos, size);
-    return r;
-}
-
-vx::Text* Label(Engine& e, const std::string& name, SceneObject* parent, const std::string& text,
-                float fontSize, Color color, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    SceneObject* o = e.Create(name, parent);
-    Rect(o, anchor, pos, size);
-    auto* t = o->AddComponent<vx::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    return t;
-}
-
-vx::Image* Picture(Engine& e, const std::string& name, SceneObject* parent,
-                   const std::string& sprite, Color color, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size) {
-    SceneObject* o = e.Create(name, parent);
-    Rect(o, anchor, pos, size);
-    auto* i = o->AddComponent<vx::Image>();
-    i->sprite = sprite;
-    i->color = color;
-    return i;
-}
-
-SceneObject* Group(Engine& e, const std::string& name, SceneObject* parent) {
-    SceneObject* o = e.Create(name, parent);
-    o->AddComponent<vx::RectTransform>()->Stretch();
-    return o;
-}
-
 vx::AudioSource* Source(Engine& e, SceneObject* parent, const std::string& clip) {
     SceneObject* o = e.Create(clip, parent);
     auto* s = o->AddComponent<vx::AudioSource>();
     s->clip = SoundBank::Clip(clip);
     return s;
-}
-
-// The game-over screen: a panel template that the screen manager copies in after a fall.
-SceneObject* MakeGameOverPanel(Engine& e) {
-    SceneObject* panel = e.CreateTemplate("GameOverMenu");
-    panel->AddComponent<vx::RectTransform>()->Stretch();
-    panel->AddComponent<UIGameOver>();
-    Label(e, "Title", panel, "GAME OVER", 96, kWhite, {0.5f, 0.68f}, {0, 0}, {660, 130});
-    Label(e, "Hint", panel, "TAP REPLAY TO RUN AGAIN", 32, Color(1, 1, 1, 0.85f), {0.5f, 0.3f},
-          {0, 0}, {660, 60});
-    return panel;
 }
 
 Assets& ProgramAssets(Engine& e) {
@@ -231,17 +188,28 @@ Assets& ProgramAssets(Engine& e) {
     for (size_t i = 0; i < layouts.size(); ++i)
         a.sets.push_back(MakeSet(e, a, layouts[i], static_cast<int>(i)));
     a.characters.push_back(MakeCharacter(e, a, "char1"));
-    a.gameOverPanel = MakeGameOverPanel(e);
+    a.panels = Panels::MakeTemplates(e);
     return a;
 }
 
 }  // namespace
 
-void Scene0::Install(Engine& engine) { engine.SetSceneBuilder(&Scene0::Build); }
+void Scene0::Install(Engine& engine) {
+    engine.SetSceneBuilder(&Scene0::Build);
+    // The game's "is the pointer over the UI" questions go to the UI's own hit test.
+    GameBehaviour::SetUIRaycast([](vx::Canvas& canvas, glm::vec2 at) {
+        static std::vector<vx::Graphic*> hits;
+        vx::GraphicRaycaster::Raycast(canvas, at, hits);
+        return !hits.empty();
+    });
+}
 
 void Scene0::Build(Engine& e) {
     Assets& a = ProgramAssets(e);
     const std::vector<Theme> themes = Themes::All();
+
+    // Pointer input reaches the UI first.
+    e.Create("EventSystem")->AddComponent<vx::EventSystem>();
 
     // Flow, pool and pickups' shared materials.
     e.Create("GameManager")->AddComponent<GameManager>();
@@ -267,6 +235,7 @@ void Scene0::Build(Engine& e) {
     playerObj->transform().SetLocalPosition({0, 0.3f, 0});
     AddCollider(playerObj, glm::vec3(0.6f), glm::vec3(0), false);
     playerObj->AddComponent<vx::Rigidbody>();
+    AddShadow(playerObj, 0.9f);
     SceneObject* cube = e.Create("Cube", playerObj);
     cube->transform().SetLocalScale(glm::vec3(0.6f));
     cube->transform().SetLocalEulerAngles({0, 45, 0});
@@ -342,65 +311,35 @@ void Scene0::Build(Engine& e) {
     }
     celebration->SetActive(false);
 
-    // The canvas: the home panel, the in-play overlay, the tap hint and the game-over panel.
-    SceneObject* canvas = e.Create("Canvas");
-    canvas->AddComponent<vx::Canvas>();
-    canvas->AddComponent<vx::RectTransform>()->Stretch();
-
-    SceneObject* home = Group(e, "HomeMenu", canvas);
-    Label(e, "Title", home, "VEXLOR", 120, kWhite, {0.5f, 0.78f}, {0, 0}, {640, 160});
-    Label(e, "Subtitle", home, "ONE TAP. ONE PATH.", 34, Color(1, 1, 1, 0.85f), {0.5f, 0.72f},
-          {0, 0}, {640, 60});
-    Label(e, "Play", home, "TAP TO PLAY", 44, kWhite, {0.5f, 0.2f}, {0, 0}, {600, 80});
-
-    SceneObject* overlay = Group(e, "GamePlayMenu", canvas);
-    SceneObject* scoreParent = Group(e, "Score", overlay);
-    auto* scoreText = Label(e, "ScoreText", scoreParent, "0", 150, kWhite, {0.5f, 1}, {0, -150},
-                            {400, 180});
-    SceneObject* rubyParent = Group(e, "Coins", overlay);
-    Picture(e, "CoinIcon", rubyParent, "ruby", Color(0.92f, 0.12f, 0.32f, 1), {1, 1}, {-60, -64},
-            {54, 54});
-    auto* coinText = Label(e, "CoinText", rubyParent, "0", 48, kWhite, {1, 1}, {-170, -64},
-                           {160, 64});
-    coinText->align = vx::TextAlign::Right;
-    overlay->SetActive(false);
-
-    SceneObject* hint = Group(e, "Tutorial", canvas);
-    auto* tutorial = hint->AddComponent<Tutorial>();
-    tutorial->texts.push_back(
-        Label(e, "HintTap", hint, "TAP TO SWITCH LANES", 40, kWhite, {0.5f, 0.34f}, {0, 0},
-              {640, 60}));
-    tutorial->texts.push_back(
-        Label(e, "HintStay", hint, "STAY ON THE PATH", 30, Color(1, 1, 1, 1), {0.5f, 0.3f},
-              {0, 0}, {640, 50}));
-    tutorial->images.push_back(
-        Picture(e, "HintHand", hint, "hand", kWhite, {0.5f, 0.22f}, {0, 0}, {120, 120}));
-    hint->SetActive(false);
-
-    auto* bestText = Label(e, "BestScore", scoreParent, "BEST 0", 46, kWhite, {0.5f, 1},
-                           {0, -260}, {500, 70});
-    bestText->object().SetActive(false);
-
+    // The screens: the canvas with the home menu, the in-play overlay and the tap hint; the
+    // panel templates; the dialog; the navigator, which outlives the scene.
+    const Panels::SceneUI screens = Panels::MakeSceneUI(e, a.panels);
     auto* ui = e.Create("UI")->AddComponent<UI>();
-    ui->canvas = canvas->GetComponent<vx::Canvas>();
-    ui->currentActivePanel = home;
-    ui->UIGamePlay = overlay;
-    ui->gameOverPrefab = a.gameOverPanel;
-    ui->tutorial = tutorial;
+    ui->canvas = screens.canvas;
+    ui->currentActivePanel = screens.homeMenu;
+    ui->UIGamePlay = screens.gamePlay;
+    ui->tutorial = screens.tutorial;
+    ui->homeMenuPrefab = a.panels.homeMenu;
+    ui->gameOverPrefab = a.panels.gameOver;
+    ui->freeGiftPrefab = a.panels.freeGift;
+    ui->characterGiftPrefab = a.panels.characterGift;
+    ui->purchasePagePrefab = a.panels.purchasePage;
+    Panels::MakePopUp(e);
+    Panels::MakeNavigation(e);
+    e.Create("Buttons")->AddComponent<Buttons>();
 
-    SceneObject* nav = e.Create("Navigation");
-    nav->AddComponent<Navigation>()->currentActivePanel = home;
-    e.Create("PopUp")->AddComponent<PopUp>();
     e.Create("AnalyticsService")->AddComponent<AnalyticsService>();
     e.Create("SocialService")->AddComponent<SocialService>();
     e.Create("AdService")->AddComponent<AdService>();
+    e.Create("CrossPromotion")->AddComponent<CrossPromotion>();
+    e.Create("IncentiveService")->AddComponent<IncentiveService>();
 
     auto* score = e.Create("ScoreManager")->AddComponent<ScoreManager>();
-    score->scoreParent = scoreParent;
-    score->rubyParent = rubyParent;
-    score->UIGamePlayScore = scoreText;
-    score->UIBestScore = bestText;
-    score->UIGamePlayRuby = coinText;
+    score->scoreParent = screens.scoreParent;
+    score->rubyParent = screens.rubyParent;
+    score->UIGamePlayScore = screens.score;
+    score->UIBestScore = screens.bestScore;
+    score->UIGamePlayRuby = screens.coins;
     score->bestScoreParticle = celebration->GetComponent<vx::ParticleSystem>();
 
     auto* purchase = e.Create("PurchaseManager")->AddComponent<PurchaseManager>();

@@ -43,7 +43,6 @@ class SoundManager : public vx::ComponentOf<SoundManager> {
     void CheckSound();
     // Flips the choice and stores it; `isSoundOn` hears the new state after the flag has changed.
     void ToggleSound(std::function<void(bool)> isSoundOn);
-
-  private:
+    // Sets the home menu's icon to the picture of `on`, when a home menu is there.
     void ShowIcon(bool on) const;
 };

@@ -1,9 +1,12 @@
 #include "screens/UI.h"
 
+#include <utility>
+
 #include "core/Engine.h"
 #include "gameplay/PV.h"
 #include "screens/Navigation.h"
 #include "screens/SoundManager.h"
+#include "screens/UIHome.h"
 #include "services/AdService.h"
 #include "ui/RectTransform.h"
 
@@ -16,9 +19,15 @@ void UI::OnFirstFrame() {
 }
 
 void UI::HideHomeMenu(std::function<void(bool)> isHidden) {
-    // With a home menu showing, its slide-out (HidingHomeMenu, hosted here) calls back in its
-    // first step. No home menu registers itself yet, so the callback runs at once.
-    if (isHidden) isHidden(true);
+    UIHome* home = UIHome::Instance.get();
+    if (!home || !home->object().activeInHierarchy()) {
+        if (isHidden) isHidden(true);
+        return;
+    }
+    // The slide-out calls back in its first step, inside this call, before anything moves.
+    Start(home->HidingHomeMenu([isHidden = std::move(isHidden)](bool) {
+        if (isHidden) isHidden(true);
+    }));
 }
 
 void UI::ShowGameOverMenu() {

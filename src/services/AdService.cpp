@@ -1,5 +1,7 @@
 #include "services/AdService.h"
 
+#include <utility>
+
 #include "gameplay/ScoreManager.h"
 #include "sys/Log.h"
 
@@ -17,4 +19,9 @@ void AdService::CheckToShowFullScreenAd() {
     ++interstitialsTriggered;
     CURRENT_COUNT = 0;
     ShowInterstitialAd();
+}
+
+void AdService::ShowVideoAd(std::function<void(bool)> rewarded) {
+    if (!IsVideoAvailable()) return;
+    isRewarded = std::move(rewarded);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "core/Component.h"
 #include "core/Handle.h"
 
-// Advertising. For now only the interstitial schedule of the game overs: no ad objects exist
-// yet, so nothing is shown, but every game over is counted.
+// Advertising. No ad objects exist yet, so nothing is shown: every game over is counted for the
+// interstitial schedule, no rewarded video is ever loaded.
 class AdService : public vx::ComponentOf<AdService> {
   public:
     static inline vx::Handle<AdService> Instance;
@@ -13,6 +15,8 @@ class AdService : public vx::ComponentOf<AdService> {
     int CURRENT_COUNT = 1;  // game overs since the last interstitial; starts at 1
     int gameOversCounted = 0;
     int interstitialsTriggered = 0;
+    // The reward callback of the pending rewarded video; cleared once called.
+    std::function<void(bool)> isRewarded;
 
     void OnWake() override;
 
@@ -21,4 +25,8 @@ class AdService : public vx::ComponentOf<AdService> {
     void CheckToShowFullScreenAd();
     bool IsInterstitalAvailable() const { return false; }
     void ShowInterstitialAd() {}
+    // True when a rewarded video has loaded.
+    static bool IsVideoAvailable() { return false; }
+    // Shows the rewarded video when one is loaded; otherwise nothing, and no call back ever.
+    void ShowVideoAd(std::function<void(bool)> isRewarded);
 };

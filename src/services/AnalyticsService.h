@@ -6,8 +6,8 @@
 
 #include "core/Component.h"
 
-// Usage statistics: screen views by name. The names are constants of this class; the game
-// sends nothing else.
+// Usage statistics: screen views by name, and user-action events sent as custom events without
+// parameters. The names are constants of this class; the game sends nothing else.
 class AnalyticsService : public vx::ComponentOf<AnalyticsService> {
   public:
     static inline const std::string MENU_SCENE = "Vexlor - Menu";
@@ -18,10 +18,27 @@ class AnalyticsService : public vx::ComponentOf<AnalyticsService> {
     static inline const std::string REVIVIAL_SCENE = "Vexlor - Revival Game Play";
     static inline const std::string GAME_NAME = "Vexlor";
 
-    // The screen views sent in this process, oldest first; only the latest kMaxKept are kept.
+    static inline const std::string UA_COIN_VIDEO_OFFERED = "COIN_VIDEO_OFFERED";
+    static inline const std::string UA_COIN_VIDEO_TAKEN = "COIN_VIDEO_TAKEN";
+    static inline const std::string UA_FREE_GIFT_OFFERED = "FREE_GIFT_OFFERED";
+    static inline const std::string UA_FREE_GIFT_TAKEN = "FREE_GIFT_TAKEN";
+    static inline const std::string UA_CHARACTER_UNLOCK_OFFERED = "CHARACTER_UNLOCK_OFFERED";
+    static inline const std::string UA_CHARACTER_UNLOCK_OFFER_TAKEN =
+        "CHARACTER_UNLOCK_OFFER_TAKEN";
+    // The page-like button and the share button are not told apart in the statistics.
+    static inline const std::string UA_FB_BUTTON_OFFERED = "SHARE_BUTTON_OFFERED";
+    static inline const std::string UA_FB_BUTTON_CLICKED = "SHARE_BUTTON_CLICKED";
+    static inline const std::string UA_SHARE_BUTTON_CLICKED = "SHARE_BUTTON_CLICKED";
+    static inline const std::string UA_RATE_CLICKED = "RATE_CLICKED";
+    static inline const std::string UA_RATE_OFFERED = "RATE_OFFERED";
+    static inline const std::string UA_CHARACTED_PURCHASED = "CHARACTED_PURCHASED";
+
+    // What was sent in this process, oldest first; only the latest kMaxKept of each are kept.
     static constexpr size_t kMaxKept = 64;
-    static inline std::vector<std::string> reports;
+    static inline std::vector<std::string> reports;  // screen views
+    static inline std::vector<std::string> events;   // user actions
 
     // Fire and forget.
     static void Report(const std::string& sceneName);
+    static void ReprotToUA(const std::string& eventName);
 };

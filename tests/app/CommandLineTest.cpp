@@ -8,7 +8,8 @@ namespace {
 TEST(CommandLine, GoodLinesSetTheirOptions) {
     ParseResult r = ParseCommandLine({"--headless", "--frames", "72000", "--seed=7",
                                       "--data-dir", "/tmp/v", "--autoplay",
-                                      "--autoplay-miss-after", "20", "--setting", "rate_url=x=y"});
+                                      "--autoplay-miss-after", "20", "--runs", "3", "--setting",
+                                      "rate_url=x=y"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 72000u);
@@ -16,6 +17,8 @@ TEST(CommandLine, GoodLinesSetTheirOptions) {
     EXPECT_EQ(r.options.dataDir, "/tmp/v");
     EXPECT_TRUE(r.options.autoplay);
     EXPECT_EQ(r.options.autoplayMissAfter, 20u);
+    EXPECT_EQ(r.options.runs, 3u);
+    EXPECT_EQ(ParseCommandLine({}).options.runs, 1u) << "one run unless told";
     ASSERT_EQ(r.options.settings.size(), 1u);
     EXPECT_EQ(r.options.settings[0].first, "rate_url");
     EXPECT_EQ(r.options.settings[0].second, "x=y");
@@ -36,6 +39,8 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--setting", "novalue"}, "--setting needs KEY=VALUE"},
         {{"headless"}, "unknown option 'headless'"},
+        {{"--runs", "0"}, "--runs needs at least 1, not '0'"},
+        {{"--runs", "two"}, "--runs needs a whole number, not 'two'"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -46,7 +51,7 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
 TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* flag : {"--help", "--version", "--headless", "--frames", "--seed",
-                             "--data-dir", "--autoplay", "--autoplay-miss-after", "--setting"})
+                             "--data-dir", "--autoplay", "--autoplay-miss-after", "--runs", "--setting"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -57,6 +58,31 @@ TEST(HeadlessRun, TheAutopilotToldToMissFallsAtThatScore) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(ScoreOf(r.out), 20) << r.out;
     EXPECT_NE(r.out.find(" end=fall\n"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, RunsFollowOneAnotherThroughTheReplayButtonALinePerRun) {
+    const Result r =
+        Vexlor("--headless --autoplay --autoplay-miss-after 5 --runs 3 --seed 7 --frames 72000");
+    EXPECT_EQ(r.code, 0);
+    std::istringstream lines(r.out);
+    std::string line;
+    int k = 0;
+    while (std::getline(lines, line)) {
+        ++k;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.rfind("run=" + std::to_string(k) + " score=5 rubies=", 0), 0u);
+        EXPECT_NE(line.find(" end=fall"), std::string::npos);
+    }
+    EXPECT_EQ(k, 3) << "and then the program ends by itself";
+    EXPECT_EQ(Vexlor("--headless --autoplay --autoplay-miss-after 5 --runs 3 --seed 7").out, r.out)
+        << "the same seed plays the same runs";
+}
+
+TEST(HeadlessRun, FramesRunningOutEndTheCurrentRun) {
+    const Result r = Vexlor("--headless --autoplay --runs 3 --seed 7 --frames 600");
+    EXPECT_EQ(r.out.rfind("run=1 score=", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(" end=frames\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("run=2"), std::string::npos) << r.out;
 }
 
 TEST(HeadlessRun, ABadCommandLineExitsWithTwo) {

@@ -196,7 +196,7 @@ TEST_F(GameFlow, AReloadWithoutReplayStopsAtTheHomeMenu) {
     Step();
     GameManager::Instance->DoGameOver();
     Navigation::Instance->LoadScene(0, true);
-    Step(3);
+    Step(40);  // the fade-in before the reload takes 0.6 s
     EXPECT_FALSE(GlobalData::isInGamePlay);
     EXPECT_FALSE(GlobalData::isGameOver);
     EXPECT_TRUE(home->activeSelf());

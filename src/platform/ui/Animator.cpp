@@ -118,6 +118,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnFrame() {
+    if (current_ < 0 && !states.empty()) Enter(0, 0);  // states given after it was enabled
     if (current_ < 0) return;
     if (!triggers_.empty()) {
         const std::string& from = states[static_cast<size_t>(current_)].name;
@@ -162,12 +163,30 @@ void Animator::Apply() {
         Transform& tr = o->transform();
         glm::vec3 p = tr.localPosition(), s = tr.localScale();
         switch (track.property) {
-            case AnimatedProperty::PositionX: p.x = v; tr.SetLocalPosition(p); break;
-            case AnimatedProperty::PositionY: p.y = v; tr.SetLocalPosition(p); break;
-            case AnimatedProperty::PositionZ: p.z = v; tr.SetLocalPosition(p); break;
-            case AnimatedProperty::ScaleX: s.x = v; tr.SetLocalScale(s); break;
-            case AnimatedProperty::ScaleY: s.y = v; tr.SetLocalScale(s); break;
-            case AnimatedProperty::ScaleZ: s.z = v; tr.SetLocalScale(s); break;
+            case AnimatedProperty::PositionX:
+                p.x = v;
+                tr.SetLocalPosition(p);
+                break;
+            case AnimatedProperty::PositionY:
+                p.y = v;
+                tr.SetLocalPosition(p);
+                break;
+            case AnimatedProperty::PositionZ:
+                p.z = v;
+                tr.SetLocalPosition(p);
+                break;
+            case AnimatedProperty::ScaleX:
+                s.x = v;
+                tr.SetLocalScale(s);
+                break;
+            case AnimatedProperty::ScaleY:
+                s.y = v;
+                tr.SetLocalScale(s);
+                break;
+            case AnimatedProperty::ScaleZ:
+                s.z = v;
+                tr.SetLocalScale(s);
+                break;
             case AnimatedProperty::Alpha:
                 for (const auto& c : o->components())
                     if (auto* g = dynamic_cast<Graphic*>(c.get())) g->color.a = v;

@@ -59,7 +59,7 @@ struct AnimatorTransition {
 // until a transition takes it. It advances in scaled time while enabled, so disabling it
 // freezes the pose and enabling it again restarts from the first state.
 class Animator : public ComponentOf<Animator> {
-public:
+  public:
     std::vector<AnimatorState> states;  // the first is the default state
     std::vector<AnimatorTransition> transitions;
     float speed = 1;
@@ -82,14 +82,14 @@ public:
     void OnEnable() override;
     void OnFrame() override;
 
-private:
+  private:
     int IndexOf(std::string_view name) const;
     void Enter(int state, float time);
     void Apply();
 
     int current_ = -1;
     float time_ = 0;
-    std::vector<int> triggers_;  // name hashes
+    std::vector<int> triggers_;                 // name hashes
     std::vector<Handle<SceneObject>> targets_;  // one per track of the current clip
 };
 

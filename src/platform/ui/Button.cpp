@@ -36,9 +36,13 @@ void Button::OnPointerDown() {
     if (pressedScale != 1) transform().SetLocalScale(restScale_ * pressedScale);
 }
 
-void Button::OnPointerUp() { Release(); }
+void Button::OnPointerUp() {
+    Release();
+}
 
-void Button::OnDisable() { Release(); }
+void Button::OnDisable() {
+    Release();
+}
 
 void Button::Release() {
     if (!pressed_) return;

@@ -18,7 +18,7 @@ namespace vx {
 // A listener bound to a component keeps it by handle, so a button copied with its template calls
 // the copy's component, not the template's.
 class Button : public ComponentOf<Button> {
-public:
+  public:
     bool interactable = true;
     // The local scale factor while the pointer holds the button down (1: no change).
     float pressedScale = 1;
@@ -46,7 +46,7 @@ public:
 
     void OnDisable() override;
 
-private:
+  private:
     struct Listener {
         Handle<Component> target;  // empty for a free listener
         std::function<void(Component&)> call;

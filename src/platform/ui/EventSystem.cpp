@@ -21,11 +21,17 @@ T* InParents(SceneObject* o) {
 
 }  // namespace
 
-void EventSystem::OnWake() { RegisterInstance(current, this); }
+void EventSystem::OnWake() {
+    RegisterInstance(current, this);
+}
 
-Button* EventSystem::pressedButton() const { return pressed_.get(); }
+Button* EventSystem::pressedButton() const {
+    return pressed_.get();
+}
 
-void EventSystem::OnDisable() { Cancel(); }
+void EventSystem::OnDisable() {
+    Cancel();
+}
 
 void EventSystem::OnDestroy() {
     if (current.get() == this) current = nullptr;

@@ -21,7 +21,7 @@ class ScrollRect;
 // release in the same frame make a click too. Runs in unscaled time, so dialogs work while the
 // game clock is stopped.
 class EventSystem : public ComponentOf<EventSystem> {
-public:
+  public:
     static inline Handle<EventSystem> current;
 
     float dragThreshold = 10;  // pixels
@@ -37,7 +37,7 @@ public:
     // The button that a press at `screenPosition` would reach, or null.
     static Button* ButtonAt(Engine& engine, glm::vec2 screenPosition);
 
-private:
+  private:
     void Press(glm::vec2 at);
     void Release(glm::vec2 at);
     void Cancel();

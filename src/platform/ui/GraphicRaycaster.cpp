@@ -12,7 +12,9 @@ namespace vx {
 
 namespace {
 
-bool Shown(const SceneObject& o) { return o.activeInHierarchy() && !o.isDestroyPending(); }
+bool Shown(const SceneObject& o) {
+    return o.activeInHierarchy() && !o.isDestroyPending();
+}
 
 // Walks in draw order and appends hits bottom first.
 void Collect(const SceneObject& o, const RectFrame& frame, glm::vec2 at,

@@ -15,7 +15,7 @@ class Graphic;
 // topmost first, in the order the renderer draws: a parent below its children, a child below its
 // later siblings, a canvas of lower sorting order (or made earlier) below the others.
 class GraphicRaycaster {
-public:
+  public:
     // The hits of one canvas (and the canvases nested in it).
     static void Raycast(const Canvas& canvas, glm::vec2 screenPosition,
                         std::vector<Graphic*>& hits);

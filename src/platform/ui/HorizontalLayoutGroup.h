@@ -8,7 +8,7 @@ namespace vx {
 // the group's own centre with `spacing` canvas units between neighbours; each child keeps its
 // size and its vertical place. Hidden children leave no gap. Applied after every frame's updates.
 class HorizontalLayoutGroup : public ComponentOf<HorizontalLayoutGroup> {
-public:
+  public:
     float spacing = 0;
 
     // Places the children now.

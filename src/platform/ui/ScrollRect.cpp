@@ -40,7 +40,9 @@ void ScrollRect::OnDrag(glm::vec2 screen) {
     content->SetAnchoredPosition(contentStart_ + delta);
 }
 
-void ScrollRect::OnEndDrag() { dragging_ = false; }
+void ScrollRect::OnEndDrag() {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;

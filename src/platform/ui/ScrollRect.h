@@ -14,7 +14,7 @@ class RectTransform;
 // the drag's velocity, slowing down by `decelerationRate` per second. The event system starts a
 // drag once the pointer has moved a few pixels from where it was pressed on the area.
 class ScrollRect : public ComponentOf<ScrollRect> {
-public:
+  public:
     Handle<RectTransform> content;
     bool horizontal = true;
     bool vertical = true;
@@ -32,13 +32,13 @@ public:
     void OnAfterUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     bool PointerInContentSpace(glm::vec2 screen, glm::vec2& out) const;
 
     bool dragging_ = false;
     glm::vec2 pointerStart_{0};  // in the content's parent units
     glm::vec2 contentStart_{0};
-    glm::vec2 previous_{0};      // the content's anchored position at the last update
+    glm::vec2 previous_{0};  // the content's anchored position at the last update
     bool hasPrevious_ = false;
 };
 

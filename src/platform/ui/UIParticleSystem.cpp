@@ -14,7 +14,7 @@ float UIParticleSystem::Next() {
     return static_cast<float>(seed_ >> 8) / 16777216.0f;
 }
 
-void UIParticleSystem::OnWake() {
+void UIParticleSystem::OnEnable() {
     for (const auto& p : particles)
         if (p) p->object().SetActive(false);
 }

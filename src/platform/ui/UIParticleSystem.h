@@ -16,23 +16,24 @@ class Image;
 // puts under this object (one per particle); they are hidden while they do not fly. Simulated
 // in scaled time, in canvas units.
 class UIParticleSystem : public ComponentOf<UIParticleSystem> {
-public:
+  public:
     std::vector<Handle<Image>> particles;
-    float startSpeed = 900;    // units per second
-    float gravity = 2200;      // units per second squared
+    float startSpeed = 900;  // units per second
+    float gravity = 2200;    // units per second squared
     float startLifetime = 0.8f;
-    float spread = 75;         // degrees each side of straight up
+    float spread = 75;  // degrees each side of straight up
 
     void Play();
     void Stop();
     bool isPlaying() const { return alive_ > 0; }
     bool isStopped() const { return alive_ == 0; }
 
-    void OnWake() override;
+    // Nothing flies yet: the pictures hide.
+    void OnEnable() override;
     void OnDisable() override { Stop(); }
     void OnFrame() override;
 
-private:
+  private:
     struct Flight {
         glm::vec2 position{0}, velocity{0};
         float age = 0, lifetime = 0, alpha = 1;

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "UiDriver.h"
+#include "core/Engine.h"
+#include "ui/Canvas.h"
+#include "ui/RectLayout.h"
+#include "ui/RectTransform.h"
+
+namespace vx {
+namespace {
+
+// A canvas, a parent panel and a child element, resolved on different game areas.
+class RectLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::UsePhoneScreen();
+        canvas = engine.Create("canvas");
+        canvas->AddComponent<Canvas>();
+        parent = engine.Create("parent", canvas);
+        parentRect = parent->AddComponent<RectTransform>();
+        child = engine.Create("child", parent);
+        childRect = child->AddComponent<RectTransform>();
+    }
+    void TearDown() override { test::UsePhoneScreen(); }
+
+    Engine engine;
+    SceneObject *canvas, *parent, *child;
+    RectTransform *parentRect, *childRect;
+};
+
+// One way of placing the parent (stretched over the canvas unless the case says otherwise) and
+// the child, and where the child's corners land on the game area.
+struct Layout {
+    const char* name;
+    glm::vec2 screen;
+    std::function<void(RectTransform& parent, Transform& p, RectTransform& child, Transform& c)>
+        place;
+    glm::vec2 screenMin, screenMax;
+};
+
+TEST_F(RectLayoutTest, ResolvesFromTheCanvasDown) {
+    const glm::vec2 centre{0.5f, 0.5f};
+    const std::vector<Layout> cases = {
+        {"a fixed box at the centre",
+         {720, 1280},
+         [&](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place(centre, {0, 0}, {100, 40});
+         },
+         {310, 620},
+         {410, 660}},
+        {"a half-size screen halves everything",
+         {360, 640},
+         [&](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place(centre, {0, 0}, {100, 40});
+         },
+         {155, 310},
+         {205, 330}},
+        {"anchors are fractions of the parent, offsets inset",
+         {720, 1280},
+         [](RectTransform& parent, Transform&, RectTransform& child, Transform&) {
+             parent.anchorMax = {0.5f, 0.5f};
+             child.Stretch({10, 20}, {10, 20});
+         },
+         {10, 20},
+         {350, 620}},
+        {"the local positions move in canvas units",
+         {360, 640},
+         [&](RectTransform&, Transform& p, RectTransform& child, Transform& c) {
+             p.SetLocalPosition({100, -200, 0});
+             child.Place(centre, {0, 0}, {100, 100});
+             c.SetLocalPosition({20, 0, 0});
+         },
+         {215, 195},
+         {265, 245}},
+        {"a parent's scale shrinks its children about its pivot",
+         {720, 1280},
+         [&](RectTransform& parent, Transform& p, RectTransform& child, Transform&) {
+             parent.pivot = {0, 0};
+             p.SetLocalScale({0.5f, 0.5f, 1});
+             child.Place(centre, {0, 0}, {200, 200});
+         },
+         {130, 270},
+         {230, 370}},
+        {"a pivot at the corner scales about the corner",
+         {720, 1280},
+         [](RectTransform&, Transform&, RectTransform& child, Transform& c) {
+             child.pivot = {0, 0};
+             child.Place({0, 0}, {0, 0}, {100, 50});
+             c.SetLocalScale({2, 2, 1});
+         },
+         {0, 0},
+         {200, 100}},
+        {"a taller screen grows the canvas; top anchors stay at the top",
+         {720, 1440},
+         [](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place({0.5f, 1}, {0, -50}, {100, 100});
+         },
+         {310, 1340},
+         {410, 1440}},
+    };
+    for (const Layout& l : cases) {
+        SCOPED_TRACE(l.name);
+        Screen::width = static_cast<int>(l.screen.x);
+        Screen::height = static_cast<int>(l.screen.y);
+        for (RectTransform* r : {parentRect, childRect}) {
+            r->pivot = {0.5f, 0.5f};
+            r->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+        }
+        parentRect->Stretch();
+        for (SceneObject* o : {parent, child}) {
+            o->transform().SetLocalPosition({0, 0, 0});
+            o->transform().SetLocalScale({1, 1, 1});
+        }
+        l.place(*parentRect, parent->transform(), *childRect, child->transform());
+
+        RectFrame f;
+        ASSERT_TRUE(RectLayout::Resolve(*child, f));
+        const glm::vec2 a = f.ToScreen(f.min), b = f.ToScreen(f.max);
+        EXPECT_NEAR(a.x, l.screenMin.x, 1e-3f);
+        EXPECT_NEAR(a.y, l.screenMin.y, 1e-3f);
+        EXPECT_NEAR(b.x, l.screenMax.x, 1e-3f);
+        EXPECT_NEAR(b.y, l.screenMax.y, 1e-3f);
+        // The inverse map brings the corners back, and the rectangle holds its own centre.
+        EXPECT_NEAR(f.FromScreen(b).x, f.max.x, 1e-3f);
+        EXPECT_NEAR(f.FromScreen(b).y, f.max.y, 1e-3f);
+        EXPECT_TRUE(f.Contains((a + b) * 0.5f));
+        EXPECT_FALSE(f.Contains(b + glm::vec2(1, 0)));
+    }
+}
+
+TEST_F(RectLayoutTest, ContainsFollowsATurnAndIgnoresACollapsedElement) {
+    childRect->Place({0.5f, 0.5f}, {0, 0}, {200, 20});  // a bar across the centre (360, 640)
+    RectFrame f;
+    ASSERT_TRUE(RectLayout::Resolve(*child, f));
+    EXPECT_TRUE(f.Contains({450, 640}));
+    EXPECT_FALSE(f.Contains({360, 720}));
+
+    child->transform().SetLocalEulerAngles({0, 0, 90});  // now it stands upright
+    ASSERT_TRUE(RectLayout::Resolve(*child, f));
+    EXPECT_FALSE(f.Contains({450, 640}));
+    EXPECT_TRUE(f.Contains({360, 720}));
+
+    child->transform().SetLocalScale({0, 0, 0});  // a closed pop-up box
+    ASSERT_TRUE(RectLayout::Resolve(*child, f));
+    EXPECT_FALSE(f.Contains({360, 640}));
+}
+
+TEST_F(RectLayoutTest, OnlyObjectsUnderACanvasResolve) {
+    SceneObject* loose = engine.Create("loose");
+    loose->AddComponent<RectTransform>();
+    RectFrame f;
+    EXPECT_FALSE(RectLayout::Resolve(*loose, f));
+    EXPECT_TRUE(RectLayout::Resolve(*canvas, f));
+    EXPECT_EQ(f.size(), glm::vec2(720, 1280));  // the canvas's own rect transform is not used
+}
+
+TEST(RectTransform, SetAnchoredPositionMovesWithoutResizing) {
+    Engine engine;
+    auto* r = engine.Create("r")->AddComponent<RectTransform>();
+    r->pivot = {0, 1};
+    r->Place({0.5f, 0.5f}, {10, 20}, {100, 40});
+    r->SetAnchoredPosition({-30, 5});
+    EXPECT_EQ(r->anchoredPosition(), glm::vec2(-30, 5));
+    EXPECT_EQ(r->sizeDelta(), glm::vec2(100, 40));
+    EXPECT_EQ(r->offsetMin, glm::vec2(-30, -35));
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ScreensScene.h"
+#include "gameplay/GlobalData.h"
+
+namespace vx {
+namespace {
+
+using test::ScreensScene;
+
+class HomeMenu : public ScreensScene {
+  protected:
+    void SetUp() override {
+        ScreensScene::SetUp();
+        BuildAndShowHome();
+        menu = Home();
+        ASSERT_EQ(UIHome::Instance.get(), menu);
+    }
+    float X(const Handle<SceneObject>& o) const { return o->transform().localPosition().x; }
+
+    UIHome* menu = nullptr;
+};
+
+TEST_F(HomeMenu, TheSettingsButtonSwapsTheGroupsWithABackOffAndAnOvershoot) {
+    const float y = menu->buttons->transform().localPosition().y;
+    float minButtons = 0, maxMore = -1000;
+    int clearedAt = -1;
+    menu->ToggleSettingsButton();
+    EXPECT_TRUE(menu->settingsMoreButton->activeSelf());
+    for (int f = 1; f <= 60; ++f) {
+        Step();
+        minButtons = std::min(minButtons, X(menu->buttons));
+        maxMore = std::max(maxMore, X(menu->settingsMoreButton));
+        if (clearedAt < 0 && !menu->isTogglingSettingsButton) clearedAt = f;
+    }
+    EXPECT_FLOAT_EQ(minButtons, -20) << "backs off against its way out";
+    EXPECT_FLOAT_EQ(X(menu->buttons), 600);
+    EXPECT_FLOAT_EQ(maxMore, 20) << "the incoming group overshoots";
+    EXPECT_FLOAT_EQ(X(menu->settingsMoreButton), 0);
+    EXPECT_EQ(menu->buttons->transform().localPosition().y, y) << "only x moves";
+    EXPECT_FALSE(menu->buttons->activeSelf());
+    EXPECT_NEAR(clearedAt, 37, 2) << "free again at 0.6 s, as the settle begins";
+
+    menu->ToggleSettingsButton();  // and back the other way
+    Step(60);
+    EXPECT_TRUE(menu->buttons->activeSelf());
+    EXPECT_FALSE(menu->settingsMoreButton->activeSelf());
+    EXPECT_FLOAT_EQ(X(menu->buttons), 0);
+    EXPECT_FLOAT_EQ(X(menu->settingsMoreButton), -600);
+}
+
+TEST_F(HomeMenu, PressesOnTheSettingsButtonDuringASwapAreIgnoredUntilItsSettle) {
+    SceneObject* settings = Find("SettingsButton");
+    ASSERT_TRUE(settings);
+    test::TapOn(*engine, *settings);
+    EXPECT_TRUE(menu->isTogglingSettingsButton);
+    EXPECT_EQ(buttonClip->playCount, 1u);
+    Step(10);
+    test::TapOn(*engine, *settings);  // ignored: the swap goes on as it was
+    EXPECT_EQ(buttonClip->playCount, 2u) << "the click still sounds";
+    Step(60);
+    EXPECT_FALSE(menu->buttons->activeSelf());
+    EXPECT_TRUE(menu->settingsMoreButton->activeSelf());
+
+    menu->ToggleSettingsButton();
+    int f = 0;
+    while (menu->isTogglingSettingsButton && f++ < 60) Step();
+    ASSERT_FALSE(menu->isTogglingSettingsButton);
+    menu->ToggleSettingsButton();  // during the settle: the next swap starts at once
+    EXPECT_TRUE(menu->isTogglingSettingsButton);
+    Step(60);
+    EXPECT_FALSE(menu->buttons->activeSelf()) << "two swaps after the first: groups swapped";
+}
+
+TEST_F(HomeMenu, TheBackKeyIsIgnoredDuringPlayAndAsksToExitOtherwise) {
+    GlobalData::isInGamePlay = true;
+    menu->Back();
+    EXPECT_EQ(popUp->openCount, 0);
+    GlobalData::isInGamePlay = false;
+    menu->Back();
+    EXPECT_EQ(popUp->openCount, 1);
+    EXPECT_EQ(popUp->details->text, "ARE YOU SURE YOU WANT TO EXIT??");
+    EXPECT_FALSE(popUp->cancelAnimation);
+}
+
+TEST_F(HomeMenu, TheSettingsHandlerDoesNothingWithoutAHomeMenu) {
+    SoundManager::isSound = true;
+    ui->ActivePanel(gameOverTemplate);
+    Step();
+    ASSERT_FALSE(UIHome::Instance);
+    Buttons::Instance->Settings();
+    EXPECT_EQ(buttonClip->playCount, 0u);
+}
+
+TEST_F(HomeMenu, TurningSoundOffPlaysNoClickTurningItOnPlaysOne) {
+    ASSERT_TRUE(SoundManager::isSound);  // checked on the screen manager's first frame
+    EXPECT_EQ(menu->UISound->sprite, "soundOn");
+    menu->Sound();
+    EXPECT_FALSE(SoundManager::isSound);
+    EXPECT_EQ(menu->UISound->sprite, "soundOff");
+    EXPECT_EQ(buttonClip->playCount, 0u);
+    menu->Sound();
+    EXPECT_EQ(menu->UISound->sprite, "soundOn");
+    EXPECT_EQ(buttonClip->playCount, 1u);
+}
+
+TEST_F(HomeMenu, EachShowingReportsTheMenuAndAsksForTheThumbnail) {
+    const int asked = CrossPromotion::Instance->showRequests;
+    home->SetActive(false);
+    EXPECT_FALSE(UIHome::Instance);
+    home->SetActive(true);
+    EXPECT_EQ(UIHome::Instance.get(), menu);
+    EXPECT_EQ(AnalyticsService::reports,
+              (std::vector<std::string>{"Vexlor - Menu", "Vexlor - Menu"}));
+    EXPECT_EQ(CrossPromotion::Instance->showRequests, asked + 1);
+}
+
+TEST_F(HomeMenu, RateOpensTheStorePageOnlyForAWebAddress) {
+    menu->Rate();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/vexlor"});
+    EXPECT_EQ(AnalyticsService::events.back(), "RATE_CLICKED");
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "", "intent://x"}) {
+        CONSTANT::RATE_URL = bad;
+        menu->Rate();
+    }
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(HomeMenu, LeaderboardAndAchievementsWithoutGameServicesShowTheNetworkProblem) {
+    menu->Leaderboard();
+    EXPECT_EQ(SocialService::leaderboardShown, 0);
+    EXPECT_EQ(popUp->details->text, "THERE WAS A PROBLEM CONNECTING TO NETWORK!");
+    EXPECT_EQ(popUp->cancelTextValue->text, "OK");
+    EXPECT_FALSE(popUp->submit->activeSelf());
+    SocialService::isSignedIn = true;
+    menu->Achievement();
+    EXPECT_EQ(SocialService::achievementsShown, 1);
+    EXPECT_EQ(popUp->openCount, 1);
+}
+
+}  // namespace
+}  // namespace vx
