@@ -5,7 +5,16 @@
 #include <functional>
 #include <thread>
 
+#include <filesystem>
+
 #include "economy/IStore.h"
+#include "platform/ui/UiDriver.h"
+#include "scene/Panels.h"
+#include "screens/PopUp.h"
+#include "screens/UIGameOver.h"
+#include "screens/UIHome.h"
+#include "ui/Button.h"
+#include "ui/EventSystem.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlatformManager.h"
 #include "gameplay/ScoreManager.h"
@@ -73,6 +82,31 @@ protected:
         vx::test::Xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +
                           std::to_string(y) + " click 1");
     }
+    // Clicks a button where it is drawn, once it has come to rest on top of everything.
+    void ClickButton(const char* name) {
+        vx::SceneObject* o = nullptr;
+        glm::vec2 last{-1}, at{0};
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                o = engine->FindByName(name);
+                if (!o) return false;
+                at = vx::test::ScreenCentreOf(*o);
+                const bool still = at == last;
+                last = at;
+                return still && vx::EventSystem::ButtonAt(*engine, at) ==
+                                    o->GetComponent<vx::Button>();
+            },
+            10))
+            << name << " never came to rest on top";
+        // Game-area pixels count from the bottom; the window's from the top.
+        Click(static_cast<int>(at.x), vx::Screen::height - 1 - static_cast<int>(at.y));
+    }
+    // Each screen of the path is kept as a picture beside the test binary.
+    void Keep(const char* name) {
+        const auto folder = std::filesystem::current_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(sdl.CapturePng((folder / (std::string(name) + ".png")).string())) << name;
+    }
 
     vx::test::VirtualDisplay display;
     vx::SdlBackend sdl;
@@ -81,6 +115,7 @@ protected:
 };
 
 TEST_F(GameWindow, ClicksScoreTheBackKeyArrivesAndHidingTheWindowPauses) {
+    RunFor(0.2);
     GameManager::Instance->DoPlay();
     ASSERT_TRUE(RunUntil([] { return PlatformManager::Instance->isSet; }, 5));
     for (int i = 1; i <= 2; ++i) {
@@ -95,6 +130,52 @@ TEST_F(GameWindow, ClicksScoreTheBackKeyArrivesAndHidingTheWindowPauses) {
     vx::test::Xdotool("windowunmap --sync " + window);
     EXPECT_TRUE(RunUntil([&] { return !probe->pauses.empty(); }, 5));
     EXPECT_EQ(probe->pauses.front(), true);
+}
+
+TEST_F(GameWindow, ANewcomersPathWithRealClicksAndKeys) {
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIHome::Instance); }, 5));
+    RunFor(0.5);
+    Keep("1-home");
+
+    ClickButton(Panels::kPlayButton);
+    ASSERT_TRUE(RunUntil([] { return GlobalData::isInGamePlay; }, 5));
+    for (int i = 1; i <= 3; ++i) {
+        Click(360, 900);
+        ASSERT_TRUE(RunUntil([i] { return ScoreManager::score >= i; }, 5)) << "tap " << i;
+    }
+    RunFor(0.3);
+    Keep("2-run");
+
+    ASSERT_TRUE(RunUntil([] { return GlobalData::isGameOver; }, 20)) << "the cube falls";
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIGameOver::Instance); }, 5));
+    RunFor(0.8);
+    Keep("3-game-over");
+
+    const int loads = engine->sceneLoadCount();
+    ClickButton(Panels::kReplayButton);
+    ASSERT_TRUE(RunUntil([&] { return engine->sceneLoadCount() == loads + 1; }, 5));
+    RunFor(0.2);
+    EXPECT_TRUE(GlobalData::isInGamePlay) << "the next run starts at once";
+    EXPECT_FALSE(UIHome::Instance);
+    Keep("4-replay");
+
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIGameOver::Instance); }, 20));
+    ClickButton(Panels::kHomeButton);
+    ASSERT_TRUE(RunUntil([&] { return engine->sceneLoadCount() == loads + 2; }, 5));
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(UIHome::Instance); }, 5));
+    RunFor(0.8);
+    Keep("5-home-again");
+
+    vx::test::Xdotool("windowfocus --sync " + window);
+    vx::test::Xdotool("key Escape");
+    ASSERT_TRUE(RunUntil([] { return PopUp::Instance && PopUp::Instance->IsOpen(); }, 5));
+    RunFor(0.5);
+    Keep("6-exit-confirmation");
+    EXPECT_EQ(PopUp::Instance->details->text, "ARE YOU SURE YOU WANT TO EXIT??");
+
+    ClickButton(Panels::kSubmitButton);  // "YES"
+    ASSERT_TRUE(RunUntil([&] { return engine->quitRequested(); }, 5));
+    EXPECT_EQ(engine->exitCode(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -52,6 +55,116 @@ TEST(Pictures, NamedPicturesHaveTheirShape) {
           {0.9f, 0.9f, 0, 0}}},
         {"soundOn", {{0.3f, 0.5f, 255, 255}, {0.8f, 0.5f, 255, 255}, {0.05f, 0.95f, 0, 0}}},
         {"soundOff", {{0.3f, 0.5f, 255, 255}, {0.75f, 0.5f, 255, 255}, {0.75f, 0.8f, 0, 0}}},
+        // The ring's left, right and bottom, its empty middle, the gap before the arrow head
+        // and the head standing above the ring.
+        {"replay",
+         {{0.21f, 0.46f, 255, 255},
+          {0.79f, 0.46f, 255, 255},
+          {0.5f, 0.17f, 255, 255},
+          {0.5f, 0.46f, 0, 0},
+          {0.32f, 0.69f, 0, 0},
+          {0.47f, 0.87f, 255, 255}}},
+        // Walls either side of an open door, the roof, empty sky beside the roof.
+        {"home",
+         {{0.3f, 0.2f, 255, 255},
+          {0.7f, 0.2f, 255, 255},
+          {0.5f, 0.15f, 0, 0},
+          {0.5f, 0.78f, 255, 255},
+          {0.1f, 0.85f, 0, 0}}},
+        // The hole, the ring round it, a tooth, and the space between two teeth.
+        {"settings",
+         {{0.5f, 0.5f, 0, 0},
+          {0.5f, 0.75f, 255, 255},
+          {0.92f, 0.5f, 255, 255},
+          {0.888f, 0.661f, 0, 0}}},
+        // The cup, a handle and the hole it loops round, a thin stem over a wide base.
+        {"trophy",
+         {{0.5f, 0.7f, 255, 255},
+          {0.145f, 0.7f, 255, 255},
+          {0.2f, 0.7f, 0, 0},
+          {0.5f, 0.3f, 255, 255},
+          {0.4f, 0.3f, 0, 0},
+          {0.33f, 0.14f, 255, 255}}},
+        // Two ribbon straps with a notch between them, the disc, the star cut out of it.
+        {"medal",
+         {{0.3f, 0.88f, 255, 255},
+          {0.7f, 0.88f, 255, 255},
+          {0.5f, 0.88f, 0, 0},
+          {0.5f, 0.16f, 255, 255},
+          {0.3f, 0.36f, 255, 255},
+          {0.5f, 0.36f, 0, 0}}},
+        // Three nodes, a link from the left one, no link between the two right ones.
+        {"share",
+         {{0.70f, 0.78f, 255, 255},
+          {0.28f, 0.5f, 255, 255},
+          {0.70f, 0.22f, 255, 255},
+          {0.49f, 0.64f, 255, 255},
+          {0.70f, 0.5f, 0, 0}}},
+        // The raised thumb with nothing to its right, the sleeve apart from the fist, and a
+        // line between two curled fingers.
+        {"like",
+         {{0.56f, 0.78f, 255, 255},
+          {0.82f, 0.75f, 0, 0},
+          {0.2f, 0.3f, 255, 255},
+          {0.32f, 0.3f, 0, 0},
+          {0.85f, 0.27f, 255, 255},
+          {0.85f, 0.33f, 0, 0}}},
+        // The body, the lens apart from it, empty corners.
+        {"video",
+         {{0.3f, 0.5f, 255, 255},
+          {0.88f, 0.5f, 255, 255},
+          {0.70f, 0.5f, 0, 0},
+          {0.9f, 0.9f, 0, 0},
+          {0.1f, 0.1f, 0, 0}}},
+        // The box and the lid apart from it, the lines beside the ribbon, a bow loop and its
+        // hole.
+        {"gift",
+         {{0.3f, 0.3f, 255, 255},
+          {0.3f, 0.6f, 255, 255},
+          {0.3f, 0.5025f, 0, 0},
+          {0.5f, 0.3f, 255, 255},
+          {0.43f, 0.3f, 0, 0},
+          {0.31f, 0.875f, 255, 255},
+          {0.375f, 0.79f, 0, 0}}},
+        // The middle and the top point; nothing between two points nor under the middle.
+        {"star",
+         {{0.5f, 0.5f, 255, 255},
+          {0.5f, 0.88f, 255, 255},
+          {0.324f, 0.70f, 0, 0},
+          {0.5f, 0.12f, 0, 0}}},
+        // The triangle, the bar and the dot cut out of it, ink between them.
+        {"warning",
+         {{0.25f, 0.25f, 255, 255},
+          {0.5f, 0.55f, 0, 0},
+          {0.5f, 0.29f, 0, 0},
+          {0.5f, 0.372f, 255, 255},
+          {0.1f, 0.8f, 0, 0}}},
+        // Top face opaque, left face dimmer, right face dimmest, a seam between left and right.
+        {"character",
+         {{0.5f, 0.72f, 255, 255},
+          {0.31f, 0.39f, 150, 210},
+          {0.69f, 0.39f, 70, 140},
+          {0.5f, 0.3f, 0, 0},
+          {0.05f, 0.95f, 0, 0}}},
+        // The back coin, the front coin's edge, its rim line and its gem cut out.
+        {"coins",
+         {{0.80f, 0.70f, 255, 255},
+          {0.42f, 0.12f, 255, 255},
+          {0.68f, 0.42f, 0, 0},
+          {0.42f, 0.45f, 0, 0}}},
+        // The body, its keyhole, the shackle's top and legs and the space they close round.
+        {"lock",
+         {{0.3f, 0.3f, 255, 255},
+          {0.5f, 0.38f, 0, 0},
+          {0.5f, 0.81f, 255, 255},
+          {0.31f, 0.62f, 255, 255},
+          {0.5f, 0.68f, 0, 0}}},
+        // The disc; the dot and stem of the i cut out of it, with ink between them.
+        {"info",
+         {{0.2f, 0.5f, 255, 255},
+          {0.5f, 0.72f, 0, 0},
+          {0.5f, 0.41f, 0, 0},
+          {0.5f, 0.62f, 255, 255}}},
     };
     for (const PictureCase& c : cases) {
         Texture t;
@@ -84,6 +197,167 @@ TEST(Pictures, TintablePicturesAreWhiteAndTheRubyIsRed) {
     }
     ASSERT_TRUE(Pictures::Make("hand", hand));
     EXPECT_EQ(glm::ivec3(At(hand, 0.42f, 0.7f)), glm::ivec3(255)) << "white inside";
+}
+
+const char* const kAllNames[] = {
+    "shadow",  "circle", "ruby",  "hand",  "soundOn",   "soundOff",    "play",
+    "replay",  "home",   "settings", "trophy", "medal", "share",       "like",
+    "video",   "gift",   "star",  "rate",  "check",     "warning",     "back",
+    "character", "leaderboard", "close", "coins", "lock", "info",
+};
+
+// Pictures the UI tints with the Image colour.
+bool Tintable(std::string_view name) {
+    return name != "shadow" && name != "ruby" && name != "hand";
+}
+
+// A rectangle of the picture in picture units, v up.
+struct Region {
+    float u0, v0, u1, v1;
+};
+
+// Summed alpha (0..1 per pixel) over the pixels whose centres fall in `r`, and their count.
+struct Ink {
+    double sum = 0;
+    int pixels = 0;
+    double Fraction() const { return pixels ? sum / pixels : 0; }
+};
+Ink InkIn(const Texture& t, Region r) {
+    Ink ink;
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const float u = (x + 0.5f) / t.width, v = (y + 0.5f) / t.height;
+            if (u < r.u0 || u > r.u1 || v < r.v0 || v > r.v1) continue;
+            ink.sum += t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3] / 255.0;
+            ++ink.pixels;
+        }
+    return ink;
+}
+
+TEST(Pictures, EveryPictureIsASquareIconFillingTheMiddleOfItsTexture) {
+    for (const char* name : kAllNames) {
+        Texture t;
+        ASSERT_TRUE(Pictures::Make(name, t)) << name;
+        ASSERT_GT(t.width, 0) << name;
+        EXPECT_EQ(t.width, t.height) << name;
+        ASSERT_EQ(t.rgba.size(), static_cast<size_t>(t.width) * t.height * 4) << name;
+        EXPECT_GT(t.version, 0u) << name;
+        int transparent = 0, opaque = 0;
+        int x0 = t.width, y0 = t.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                const int a = t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3];
+                transparent += a == 0;
+                opaque += a == 255;
+                if (a == 0) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        EXPECT_GT(transparent, 0) << name;
+        EXPECT_GT(opaque, 0) << name;
+        ASSERT_GE(x1, 0) << name;
+        const float size = static_cast<float>(t.width);
+        EXPECT_NEAR((x0 + x1 + 1) / 2.0f / size, 0.5f, 0.08f) << name << " off centre across";
+        EXPECT_NEAR((y0 + y1 + 1) / 2.0f / size, 0.5f, 0.08f) << name << " off centre up";
+        EXPECT_GE(std::max(x1 - x0 + 1, y1 - y0 + 1) / size, 0.7f) << name << " too small";
+    }
+}
+
+// Colour only in the alpha: the Image colour tints them, and no dark fringe comes from
+// filtering between an edge pixel and a transparent one.
+TEST(Pictures, TintablePicturesAreWhiteInEveryPixel) {
+    for (const char* name : kAllNames) {
+        if (!Tintable(name)) continue;
+        Texture t;
+        ASSERT_TRUE(Pictures::Make(name, t)) << name;
+        int notWhite = 0;
+        for (size_t i = 0; i < t.rgba.size(); i += 4)
+            notWhite += t.rgba[i] != 255 || t.rgba[i + 1] != 255 || t.rgba[i + 2] != 255;
+        EXPECT_EQ(notWhite, 0) << name;
+    }
+}
+
+// How much of a region is inked: at least `min`, at most `max` (fractions of its pixels).
+struct RegionCase {
+    const char* name;
+    const char* what;
+    Region region;
+    double min, max;
+};
+
+TEST(Pictures, IconsPutTheirInkWhereTheShapeIs) {
+    const Region kLeftHalf{0, 0, 0.5f, 1}, kRightHalf{0.5f, 0, 1, 1};
+    const std::vector<RegionCase> cases = {
+        {"play", "its tip reaches right", {0.75f, 0.45f, 0.85f, 0.55f}, 0.9, 1},
+        {"play", "no ink right of its slanted edges", {0.6f, 0.85f, 1, 1}, 0, 0},
+        {"play", "no ink right of its slanted edges", {0.6f, 0, 1, 0.15f}, 0, 0},
+        {"check", "short stroke in the lower left", {0, 0, 0.5f, 0.5f}, 0.1, 1},
+        {"check", "long stroke in the upper right", {0.5f, 0.5f, 1, 1}, 0.1, 1},
+        {"check", "nothing in the upper-left corner", {0, 0.65f, 0.35f, 1}, 0, 0},
+        {"check", "nothing in the lower-right corner", {0.75f, 0, 1, 0.3f}, 0, 0},
+        {"close", "the rising diagonal", {0.27f, 0.27f, 0.33f, 0.33f}, 1, 1},
+        {"close", "the rising diagonal", {0.67f, 0.67f, 0.73f, 0.73f}, 1, 1},
+        {"close", "the falling diagonal", {0.27f, 0.67f, 0.33f, 0.73f}, 1, 1},
+        {"close", "the falling diagonal", {0.67f, 0.27f, 0.73f, 0.33f}, 1, 1},
+        {"close", "nothing at the bottom edge's middle", {0.4f, 0, 0.6f, 0.22f}, 0, 0},
+        {"close", "nothing at the top edge's middle", {0.4f, 0.78f, 0.6f, 1}, 0, 0},
+        {"close", "nothing at the left edge's middle", {0, 0.4f, 0.22f, 0.6f}, 0, 0},
+        {"close", "nothing at the right edge's middle", {0.78f, 0.4f, 1, 0.6f}, 0, 0},
+        {"back", "the head's upper arm", {0.28f, 0.59f, 0.32f, 0.63f}, 1, 1},
+        {"back", "no arm at the right end", {0.6f, 0.6f, 1, 1}, 0, 0},
+        {"back", "no arm at the right end", {0.6f, 0, 1, 0.4f}, 0, 0},
+        {"leaderboard", "a gap between the first two bars", {0.345f, 0.12f, 0.375f, 1}, 0, 0},
+        {"leaderboard", "a gap between the last two bars", {0.625f, 0.12f, 0.655f, 1}, 0, 0},
+        {"leaderboard", "the bars stand on one floor", {0.1f, 0.11f, 0.9f, 0.13f}, 0.7, 1},
+    };
+    for (const RegionCase& c : cases) {
+        Texture t;
+        ASSERT_TRUE(Pictures::Make(c.name, t)) << c.name;
+        const double f = InkIn(t, c.region).Fraction();
+        EXPECT_GE(f, c.min) << c.name << ": " << c.what;
+        EXPECT_LE(f, c.max) << c.name << ": " << c.what;
+    }
+
+    // Which way the arrows point: the heavy end is the back of a play triangle and the head
+    // of the back arrow.
+    struct Heavier {
+        const char* name;
+        Region more, less;
+        double factor;
+    };
+    for (const Heavier& c : {Heavier{"play", kLeftHalf, {0.75f, 0, 1, 1}, 3},
+                             Heavier{"back", kLeftHalf, kRightHalf, 1.3}}) {
+        Texture t;
+        ASSERT_TRUE(Pictures::Make(c.name, t)) << c.name;
+        EXPECT_GT(InkIn(t, c.more).sum, c.factor * InkIn(t, c.less).sum) << c.name;
+    }
+}
+
+// The highest inked row in column u, in picture units.
+float TopOfInk(const Texture& t, float u) {
+    const int x = static_cast<int>(u * t.width);
+    for (int y = t.height - 1; y >= 0; --y)
+        if (t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3] >= 128)
+            return (y + 1.0f) / t.height;
+    return 0;
+}
+
+TEST(Pictures, LeaderboardBarsStandInPodiumOrder) {
+    Texture t;
+    ASSERT_TRUE(Pictures::Make("leaderboard", t));
+    const float second = TopOfInk(t, 0.22f), first = TopOfInk(t, 0.5f), third = TopOfInk(t, 0.78f);
+    EXPECT_GT(first, second + 0.1f);
+    EXPECT_GT(second, third + 0.1f);
+    EXPECT_GT(third, 0.3f);
+    EXPECT_GT(first, 0.8f);
+}
+
+TEST(Pictures, RateIsTheStar) {
+    Texture star, rate;
+    ASSERT_TRUE(Pictures::Make("star", star));
+    ASSERT_TRUE(Pictures::Make("rate", rate));
+    EXPECT_EQ(star.width, rate.width);
+    EXPECT_TRUE(star.rgba == rate.rgba);
 }
 
 TEST(Pictures, UnknownNamesAreRefused) {

@@ -244,7 +244,7 @@ void Icon(Texture& t, Sdf sdf) {
 }
 
 void Play(Texture& t) {
-    const RoundPolygon tri({{0.24f, 0.12f}, {0.90f, 0.5f}, {0.24f, 0.88f}}, 0.07f);
+    const RoundPolygon tri({{0.20f, 0.07f}, {0.94f, 0.5f}, {0.20f, 0.93f}}, 0.07f);
     Icon(t, tri);
 }
 
@@ -345,10 +345,11 @@ void Gift(Texture& t) {
                              RoundBox(p, {0.5f, 0.28f}, {0.34f, 0.21f}, 0.03f));  // box
         for (float x : {0.43f, 0.57f})                                              // ribbon
             box = Minus(box, Capsule(p, {x, 0.0f}, {x, 0.70f}, 0.016f));
+        // The bow: two loops rising from a knot on the lid.
         const float loops =
-            std::min(std::abs(Capsule(p, {0.46f, 0.74f}, {0.32f, 0.83f}, 0.045f)) - 0.03f,
-                     std::abs(Capsule(p, {0.54f, 0.74f}, {0.68f, 0.83f}, 0.045f)) - 0.03f);
-        return std::min(box, loops);
+            std::min(std::abs(Capsule(p, {0.44f, 0.76f}, {0.31f, 0.82f}, 0.055f)) - 0.032f,
+                     std::abs(Capsule(p, {0.56f, 0.76f}, {0.69f, 0.82f}, 0.055f)) - 0.032f);
+        return std::min({box, loops, Disc(p, {0.5f, 0.74f}, 0.06f)});
     });
 }
 
@@ -437,7 +438,8 @@ void Coins(Texture& t) {
                             front + vec2(-0.16f, 0.035f)},
                            0.015f);
     Icon(t, [&](vec2 p) {
-        const float behind = Minus(Disc(p, back, backR), Disc(p, front, frontR + 0.04f));
+        float behind = Minus(Disc(p, back, backR), Ring(p, back, backR - 0.065f, 0.018f));
+        behind = Minus(behind, Disc(p, front, frontR + 0.04f));
         float coin = Minus(Disc(p, front, frontR), Ring(p, front, frontR - 0.07f, 0.018f));
         coin = Minus(coin, gem(p));
         return std::min(behind, coin);
