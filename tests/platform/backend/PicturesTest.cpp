@@ -200,10 +200,10 @@ TEST(Pictures, TintablePicturesAreWhiteAndTheRubyIsRed) {
 }
 
 const char* const kAllNames[] = {
-    "shadow",  "circle", "ruby",  "hand",  "soundOn",   "soundOff",    "play",
-    "replay",  "home",   "settings", "trophy", "medal", "share",       "like",
-    "video",   "gift",   "star",  "rate",  "check",     "warning",     "back",
-    "character", "leaderboard", "close", "coins", "lock", "info",
+    "shadow",    "circle",      "ruby",     "hand",   "soundOn", "soundOff", "play",
+    "replay",    "home",        "settings", "trophy", "medal",   "share",    "like",
+    "video",     "gift",        "star",     "rate",   "check",   "warning",  "back",
+    "character", "leaderboard", "close",    "coins",  "lock",    "info",
 };
 
 // Pictures the UI tints with the Image colour.

@@ -148,7 +148,6 @@ void Sound(Texture& t, bool on) {
     });
 }
 
-
 // ---- The flat icon set: white shapes (tinted by the Image colour) on a transparent square. ----
 
 constexpr int kIcon = 128;
@@ -175,7 +174,9 @@ float Polygon(vec2 p, const vec2* v, int n) {
         const vec2 e = v[j] - v[i], w = p - v[i];
         const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y;
+        const bool c2 = p.y < v[j].y;
+        const bool c3 = e.x * w.y > e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -264,7 +265,7 @@ void Home(Texture& t) {
     Icon(t, [&](vec2 p) {
         const float top = std::min(roof(p), RoundBox(p, {0.75f, 0.77f}, {0.055f, 0.10f}, 0.015f));
         float body = RoundBox(p, {0.5f, 0.33f}, {0.28f, 0.23f}, 0.04f);
-        body = Minus(body, top - 0.04f);                                      // eaves line
+        body = Minus(body, top - 0.04f);                                        // eaves line
         body = Minus(body, RoundBox(p, {0.5f, 0.17f}, {0.08f, 0.13f}, 0.03f));  // door
         return std::min(top, body);
     });
@@ -287,11 +288,11 @@ void Settings(Texture& t) {
 void Trophy(Texture& t) {
     Icon(t, [](vec2 p) {
         float d = std::min(RoundBox(p, {0.5f, 0.76f}, {0.25f, 0.13f}, 0.02f),
-                           Disc(p, {0.5f, 0.63f}, 0.25f));                            // cup
+                           Disc(p, {0.5f, 0.63f}, 0.25f));                               // cup
         d = std::min(d, std::max(Ring(p, {0.25f, 0.70f}, 0.11f, 0.035f), p.x - 0.25f));  // handles
         d = std::min(d, std::max(Ring(p, {0.75f, 0.70f}, 0.11f, 0.035f), 0.75f - p.x));
-        d = std::min(d, RoundBox(p, {0.5f, 0.30f}, {0.05f, 0.10f}, 0.0f));            // stem
-        d = std::min(d, RoundBox(p, {0.5f, 0.15f}, {0.21f, 0.06f}, 0.03f));            // base
+        d = std::min(d, RoundBox(p, {0.5f, 0.30f}, {0.05f, 0.10f}, 0.0f));   // stem
+        d = std::min(d, RoundBox(p, {0.5f, 0.15f}, {0.21f, 0.06f}, 0.03f));  // base
         return d;
     });
 }
@@ -299,7 +300,8 @@ void Trophy(Texture& t) {
 void Medal(Texture& t) {
     const vec2 c{0.5f, 0.36f};
     const float r = 0.26f;
-    const RoundPolygon left({{0.20f, 0.92f}, {0.40f, 0.92f}, {0.58f, 0.50f}, {0.42f, 0.50f}}, 0.02f);
+    const RoundPolygon left({{0.20f, 0.92f}, {0.40f, 0.92f}, {0.58f, 0.50f}, {0.42f, 0.50f}},
+                            0.02f);
     const RoundPolygon right({{0.60f, 0.92f}, {0.80f, 0.92f}, {0.58f, 0.50f}, {0.42f, 0.50f}},
                              0.02f);
     const Star5 star(c, 0.14f, 0.06f, 0.01f);
@@ -341,9 +343,9 @@ void Video(Texture& t) {
 
 void Gift(Texture& t) {
     Icon(t, [](vec2 p) {
-        float box = std::min(RoundBox(p, {0.5f, 0.60f}, {0.40f, 0.085f}, 0.03f),   // lid
+        float box = std::min(RoundBox(p, {0.5f, 0.60f}, {0.40f, 0.085f}, 0.03f),  // lid
                              RoundBox(p, {0.5f, 0.28f}, {0.34f, 0.21f}, 0.03f));  // box
-        for (float x : {0.43f, 0.57f})                                              // ribbon
+        for (float x : {0.43f, 0.57f})                                            // ribbon
             box = Minus(box, Capsule(p, {x, 0.0f}, {x, 0.70f}, 0.016f));
         // The bow: two loops rising from a knot on the lid.
         const float loops =
@@ -433,10 +435,10 @@ void Coins(Texture& t) {
     // Two coins, the front one rimmed and marked with a gem.
     const vec2 back{0.62f, 0.60f}, front{0.42f, 0.42f};
     const float backR = 0.30f, frontR = 0.33f;
-    const RoundPolygon gem({front + vec2(0, -0.15f), front + vec2(0.16f, 0.035f),
-                            front + vec2(0.09f, 0.12f), front + vec2(-0.09f, 0.12f),
-                            front + vec2(-0.16f, 0.035f)},
-                           0.015f);
+    const RoundPolygon gem(
+        {front + vec2(0, -0.15f), front + vec2(0.16f, 0.035f), front + vec2(0.09f, 0.12f),
+         front + vec2(-0.09f, 0.12f), front + vec2(-0.16f, 0.035f)},
+        0.015f);
     Icon(t, [&](vec2 p) {
         float behind = Minus(Disc(p, back, backR), Ring(p, back, backR - 0.065f, 0.018f));
         behind = Minus(behind, Disc(p, front, frontR + 0.04f));
@@ -450,9 +452,9 @@ void Lock(Texture& t) {
     Icon(t, [](vec2 p) {
         const vec2 c{0.5f, 0.62f};
         const float r = 0.19f, w = 0.065f;
-        const float shackle = p.y > c.y ? Ring(p, c, r, w)
-                                        : std::max(std::abs(std::abs(p.x - c.x) - r) - w,
-                                                   0.45f - p.y);
+        const float shackle = p.y > c.y
+                                  ? Ring(p, c, r, w)
+                                  : std::max(std::abs(std::abs(p.x - c.x) - r) - w, 0.45f - p.y);
         const float body = RoundBox(p, {0.5f, 0.35f}, {0.32f, 0.23f}, 0.08f);
         const vec2 slot[4] = {{0.46f, 0.36f}, {0.54f, 0.36f}, {0.555f, 0.20f}, {0.445f, 0.20f}};
         const float keyhole = std::min(Disc(p, {0.5f, 0.38f}, 0.065f), Polygon(p, slot, 4) - 0.01f);
