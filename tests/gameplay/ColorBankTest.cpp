@@ -9,20 +9,14 @@
 #include "gameplay/CameraService.h"
 #include "gameplay/ColorBank.h"
 #include "gameplay/PlatformManager.h"
+#include "ThemeSupport.h"
 #include "support/GameFixture.h"
 
 namespace {
 
-using Theme = ColorBank::Combination;
-
-Theme MakeTheme(vx::Color background, vx::Color floor) {
-    return std::make_shared<ColorBank::ColorCombination>(
-        ColorBank::ColorCombination{background, floor});
-}
-
-float Distance(const vx::Color& a, const vx::Color& b) {
-    return glm::distance(a, b);
-}
+using vx::test::Distance;
+using vx::test::MakeTheme;
+using vx::test::Theme;
 
 // Scene 0 reduced to what the themes touch: the camera, the floor material and the bank.
 class ColorBankScene : public vx::test::GameFixture {

@@ -11,20 +11,14 @@
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
 #include "screens/SoundManager.h"
+#include "ThemeSupport.h"
 #include "support/GameFixture.h"
 
 namespace {
 
-using Theme = ColorBank::Combination;
-
-Theme MakeTheme(vx::Color background, vx::Color floor) {
-    return std::make_shared<ColorBank::ColorCombination>(
-        ColorBank::ColorCombination{background, floor});
-}
-
-float Distance(const vx::Color& a, const vx::Color& b) {
-    return glm::distance(a, b);
-}
+using vx::test::Distance;
+using vx::test::MakeTheme;
+using vx::test::Theme;
 
 // A running game reduced to a camera, the floor, the bank, the sound effects and one switcher
 // whose cube and shadow lie inside its own tree.

@@ -15,22 +15,6 @@
 namespace vx::test {
 namespace {
 
-// Notes what a game component sees each frame: "down x,y", "up x,y", "back", "pause",
-// "resume".
-class Watcher : public ComponentOf<Watcher> {
-  public:
-    std::vector<std::string>* seen = nullptr;
-    void OnFrame() override {
-        const glm::vec2 p = Input::PointerPosition();
-        const std::string at =
-            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
-        if (Input::PointerPressed()) seen->push_back("down " + at);
-        if (Input::PointerReleased()) seen->push_back("up " + at);
-        if (Input::BackPressed()) seen->push_back("back");
-    }
-    void OnAppPause(bool paused) override { seen->push_back(paused ? "pause" : "resume"); }
-};
-
 class Events : public OffscreenTest {
   protected:
     void SetUp() override {

@@ -17,6 +17,7 @@
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "sdl/SdlBackend.h"
+#include "core/Input.h"
 #include "sys/Log.h"
 #include "ui/RawImage.h"
 
@@ -46,6 +47,22 @@ inline ::testing::AssertionResult RgbNear(const Rgba& actual, const Rgba& expect
                    << tolerance;
     return ::testing::AssertionSuccess();
 }
+
+// Notes what a game component sees each frame: "down x,y", "up x,y", "back", "pause",
+// "resume".
+class Watcher : public ComponentOf<Watcher> {
+  public:
+    std::vector<std::string>* seen = nullptr;
+    void OnFrame() override {
+        const glm::vec2 p = Input::PointerPosition();
+        const std::string at =
+            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+        if (Input::PointerPressed()) seen->push_back("down " + at);
+        if (Input::PointerReleased()) seen->push_back("up " + at);
+        if (Input::BackPressed()) seen->push_back("back");
+    }
+    void OnAppPause(bool paused) override { seen->push_back(paused ? "pause" : "resume"); }
+};
 
 // Collects the log lines written while it lives.
 class LogLines {

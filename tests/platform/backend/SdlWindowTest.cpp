@@ -25,19 +25,6 @@ extern char** environ;
 namespace vx::test {
 namespace {
 
-class Watcher : public ComponentOf<Watcher> {
-  public:
-    std::vector<std::string>* seen = nullptr;
-    void OnFrame() override {
-        const glm::vec2 p = Input::PointerPosition();
-        const std::string at =
-            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
-        if (Input::PointerPressed()) seen->push_back("down " + at);
-        if (Input::PointerReleased()) seen->push_back("up " + at);
-        if (Input::BackPressed()) seen->push_back("back");
-    }
-    void OnAppPause(bool paused) override { seen->push_back(paused ? "pause" : "resume"); }
-};
 
 class WindowUnderXvfb : public ::testing::Test {
   protected:
