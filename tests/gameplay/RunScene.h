@@ -54,32 +54,6 @@ struct SetShape {
     bool switcher = false;  // the first platform carries a colour switcher
 };
 
-// Resets the static data of the run's classes; a test's scene registers its own instances.
-inline void ResetGameStatics() {
-    GameManager::Instance = nullptr;
-    GameManager::isToStartGame = false;
-    PlatformManager::Instance = nullptr;
-    ObjectPool::Get = nullptr;
-    Player::Instance = nullptr;
-    ScoreManager::Instance = nullptr;
-    ScoreManager::score = 0;
-    ScoreManager::currentRuby = 0;
-    UI::Instance = nullptr;
-    PopUp::Instance = nullptr;
-    Navigation::Instance = nullptr;
-    SoundManager::Instance = nullptr;
-    SoundManager::isSound = false;
-    UIGameOver::Instance = nullptr;
-    AdService::Instance = nullptr;
-    SocialService::Instance = nullptr;
-    SocialService::isSignedIn = false;
-    SocialService::lastPostedScore = -1;
-    SocialService::postedCount = 0;
-    PurchaseManager::Instance = nullptr;
-    AnalyticsService::reports.clear();
-    IStore::ResetBalances();
-}
-
 // The game scene cut down to what a run needs: flow controller, platform holder and pool with
 // set templates of plain ground boxes, the player (collider and rigid body on layer 0, ground ray
 // on layer 8), score texts and celebration, sounds, the screen manager with a home panel, an
@@ -89,7 +63,6 @@ class RunScene : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ResetGameStatics();
         templates.clear();  // they belonged to the engine of an earlier SetUp
         gameOverTemplate = nullptr;
         for (auto* clip : {&switchClip, &starClip, &gameOverClip, &celebrateClip, &popUpClip})

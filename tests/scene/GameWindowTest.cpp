@@ -43,9 +43,6 @@ protected:
         setenv("DISPLAY", display.display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         GameFixture::SetUp();
-        ScoreManager::score = 0;
-        GameManager::isToStartGame = false;
-        IStore::ResetBalances();
         vx::SdlOptions o;
         o.vsync = false;
         o.audio = false;

@@ -44,9 +44,6 @@ class SceneRun : public vx::test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ScoreManager::score = 0;
-        GameManager::isToStartGame = false;
-        IStore::ResetBalances();
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);
         Step();  // the home menu

@@ -29,9 +29,6 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         GameFixture::SetUp();
-        ScoreManager::score = 0;
-        GameManager::isToStartGame = false;
-        IStore::ResetBalances();
         vx::SdlOptions o;
         o.hidden = true;
         o.vsync = false;

@@ -40,39 +40,6 @@
 
 namespace vx::test {
 
-// Clears the static data of the screens and of what they call.
-inline void ResetScreenStatics() {
-    GameManager::Instance = nullptr;
-    GameManager::isToStartGame = false;
-    ScoreManager::Instance = nullptr;
-    ScoreManager::score = 0;
-    ScoreManager::currentRuby = 0;
-    UI::Instance = nullptr;
-    Navigation::Instance = nullptr;
-    PopUp::Instance = nullptr;
-    UIHome::Instance = nullptr;
-    UIGameOver::Instance = nullptr;
-    UIPurchase::Instance = nullptr;
-    UIFreeGift::Instance = nullptr;
-    UICharacterGift::Instance = nullptr;
-    Buttons::Instance = nullptr;
-    SoundManager::Instance = nullptr;
-    SoundManager::isSound = false;
-    SoundManager::soundIcon = nullptr;
-    IncentiveService::Instance = nullptr;
-    PurchaseManager::Instance = nullptr;
-    AdService::Instance = nullptr;
-    CrossPromotion::Instance = nullptr;
-    SocialService::Instance = nullptr;
-    SocialService::isSignedIn = false;
-    SocialService::leaderboardShown = SocialService::achievementsShown = 0;
-    AnalyticsService::reports.clear();
-    AnalyticsService::events.clear();
-    EventSystem::current = nullptr;
-    SwipeGesture::OnSwipe.Clear();
-    IStore::ResetBalances();
-}
-
 // The screens of the game without the run: flow controller, screen manager with a home menu
 // (logo, bottom bar, sound icon, the two groups of the settings place), game-over and coins
 // templates, the pop-up, the navigator (kept across loads, as in the game), the button handlers,
@@ -83,7 +50,6 @@ class ScreensScene : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         UsePhoneScreen();
-        ResetScreenStatics();
         homeTemplate = gameOverTemplate = coinsTemplate = nullptr;
         freeGiftTemplate = characterGiftTemplate = nullptr;
         CONSTANT::RATE_URL = "https://store.example/vexlor";

@@ -5,16 +5,15 @@
 
 #include <unistd.h>
 
-#include "gameplay/GlobalData.h"
 #include "support/EngineFixture.h"
+#include "support/GameStatics.h"
 #include "storage/SettingsStore.h"
 #include "sys/Random.h"
 
 namespace vx::test {
 
-// An engine, a settings store in a folder of its own and a seeded random generator; the
-// game-state flags are cleared and the time scale is 1. Tests of game classes derive from it and
-// reset the static data of the classes they use in their own SetUp.
+// An engine, a settings store in a folder of its own, a seeded random generator and the game's
+// static data as at program start (the time scale is the new engine's 1).
 class GameFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -27,16 +26,12 @@ protected:
         std::filesystem::create_directories(folder);
         SettingsStore::Get().Open((folder / "settings.db").string());
         Random::Seed(1234);
-        ResetFlags();
+        ResetGameStatics();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         SettingsStore::Get().Close();
         std::filesystem::remove_all(folder);
-    }
-    static void ResetFlags() {
-        GlobalData::isInGamePlay = GlobalData::isToStartTap = GlobalData::isToSwitch = false;
-        GlobalData::isGameOver = GlobalData::isInPause = false;
     }
 
     std::filesystem::path folder;
