@@ -393,11 +393,11 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     SceneObject* hint = Group(e, "Tutorial", canvas);
     auto* tutorial = hint->AddComponent<Tutorial>();
     tutorial->texts.emplace_back(Label(e, "HintTap", hint, "TAP TO SWITCH LANES", 40, kWhite,
-                                       {0.5f, 0.34f}, {0, 0}, {640, 60}));
+                                       {0.5f, 0.5f}, {0, 0}, {640, 60}));
     tutorial->texts.emplace_back(Label(e, "HintStay", hint, "STAY ON THE PATH", 30, kWhite,
-                                       {0.5f, 0.3f}, {0, 0}, {640, 50}));
+                                       {0.5f, 0.46f}, {0, 0}, {640, 50}));
     tutorial->images.emplace_back(
-        Picture(e, "HintHand", hint, "hand", kWhite, {0.5f, 0.22f}, {0, 0}, {120, 120}));
+        Picture(e, "HintHand", hint, "hand", kWhite, {0.5f, 0.59f}, {0, 0}, {120, 120}));
     hint->SetActive(false);
     ui.tutorial = tutorial;
     return ui;
