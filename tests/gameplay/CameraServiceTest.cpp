@@ -18,8 +18,6 @@ class CameraRig : public vx::test::GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        CameraService::Instance = nullptr;
-        CameraService::mainCamera = nullptr;
         engine->SetSceneBuilder([this](vx::Engine& e) {
             cube = e.Create("player");
             cube->transform().SetPosition({1, 0.5f, 0});

@@ -23,10 +23,6 @@ class ColorBankScene : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ColorBank::Instance = nullptr;
-        CameraService::Instance = nullptr;
-        CameraService::mainCamera = nullptr;
-        PlatformManager::Instance = nullptr;
         floor = std::make_shared<vx::Material>("floor", vx::Color(0.5f));
         themes = {MakeTheme({0.1f, 0.2f, 0.3f, 1}, {0.9f, 0.8f, 0.7f, 1}),
                   MakeTheme({0.4f, 0.5f, 0.6f, 1}, {0.6f, 0.5f, 0.4f, 1}),

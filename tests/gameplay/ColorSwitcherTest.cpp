@@ -26,11 +26,6 @@ class ColorSwitcherScene : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ColorBank::Instance = nullptr;
-        CameraService::Instance = nullptr;
-        CameraService::mainCamera = nullptr;
-        PlatformManager::Instance = nullptr;
-        SoundManager::Instance = nullptr;
         SoundManager::isSound = true;
 
         vx::SceneObject* rig = engine->Create("rig");

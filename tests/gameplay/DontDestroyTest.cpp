@@ -11,7 +11,6 @@ class DontDestroyScene : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        DontDestroy::Instance = nullptr;
         engine->SetSceneBuilder([this](vx::Engine& e) {
             vx::SceneObject* keeper = e.Create("keeper");
             keeper->AddComponent<DontDestroy>();

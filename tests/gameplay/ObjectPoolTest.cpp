@@ -21,7 +21,6 @@ class ObjectPoolTest : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ObjectPool::Get = nullptr;
         Probe::wakes = Probe::enables = 0;
         pool = engine->Create("pool")->AddComponent<ObjectPool>();
         parent = engine->Create("parent");

@@ -16,7 +16,6 @@ class RubyScene : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        PlatformManager::Instance = nullptr;
         rubyMaterial = std::make_shared<vx::Material>("ruby", vx::Color(0.9f, 0.1f, 0.2f, 1));
         auto* manager = engine->Create("platforms")->AddComponent<PlatformManager>();
         manager->rubyMaterial = rubyMaterial;

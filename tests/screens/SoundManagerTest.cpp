@@ -17,7 +17,6 @@ class SoundManagerScene : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        SoundManager::Instance = nullptr;
         SoundManager::isSound = false;
         vx::SceneObject* obj = engine->Create("sound");
         manager = obj->AddComponent<SoundManager>();

@@ -16,7 +16,6 @@ class TutorialScene : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        UI::Instance = nullptr;
         hintObj = engine->Create("tutorial");
         hint = hintObj->AddComponent<Tutorial>();
         for (int i = 0; i < 3; ++i) {
