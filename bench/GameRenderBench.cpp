@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/Autopilot.h"
-#include "app/Game.h"
+#include "GameBenchSupport.h"
 #include "core/Engine.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
@@ -25,12 +25,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[++i]);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    const auto folder = std::filesystem::temp_directory_path() / "vexlor-bench-render";
-    std::filesystem::remove_all(folder);
-    vx::Options options;
-    options.dataDir = folder.string();
-    options.seed = 7;
-    vx::StartServices(options);
+    const auto folder = bench::StartGameServices("vexlor-bench-render");
 
     vx::SdlBackend sdl;
     vx::SdlOptions so;

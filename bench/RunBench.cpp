@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
-#include "app/Game.h"
+#include "GameBenchSupport.h"
 #include "core/Engine.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
@@ -47,12 +47,7 @@ Figures Measure(vx::Engine& engine, Autopilot& pilot, int frames) {
 }  // namespace
 
 int main() {
-    const auto folder = std::filesystem::temp_directory_path() / "vexlor-bench-run";
-    std::filesystem::remove_all(folder);
-    vx::Options options;
-    options.dataDir = folder.string();
-    options.seed = 7;
-    vx::StartServices(options);
+    const auto folder = bench::StartGameServices("vexlor-bench-run");
     vx::Engine engine;
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
