@@ -9,6 +9,7 @@
 #include "gameplay/CONSTANT.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
+#include "headless/HeadlessBackend.h"
 #include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
@@ -37,56 +38,76 @@ bool StartServices(const Options& o) {
     return true;
 }
 
-int RunHeadless(Engine& engine, const Options& o) {
-    constexpr float kFrame = 1.0f / 60.0f;
-    const uint64_t limit = o.frames;
-    if (!o.autoplay) {
-        for (uint64_t f = 0; (limit == 0 || f < limit) && !engine.quitRequested(); ++f)
-            engine.Step(kFrame);
-        return engine.exitCode();
-    }
+// ---- the session ----------------------------------------------------------------------------
 
+GameSession::GameSession(const Options& o) : options_(o) {
+    if (!o.autoplay) return;
     std::optional<int> missAfter;
     if (o.autoplayMissAfter) missAfter = static_cast<int>(*o.autoplayMissAfter);
-    Autopilot pilot(missAfter);
-    const uint64_t runs = o.runs ? o.runs : 1;
-    RunResult run{1, 0, 0, 0, false};
-    uint64_t finished = 0;
-    bool inRun = false;
-    int coinsAtStart = 0;
-    uint64_t runStart = 0;
-    const auto print = [&](const RunResult& r) {
-        std::printf("%s\n", FormatRun(r).c_str());
-        std::fflush(stdout);
-    };
-    pilot.SetReplay(runs > 1);
-    for (uint64_t f = 0; (limit == 0 || f < limit) && !engine.quitRequested(); ++f) {
-        pilot.BeforeFrame(engine, kFrame);
-        engine.Step(kFrame);
-        if (!inRun && GlobalData::isInGamePlay && !GlobalData::isGameOver) {
-            inRun = true;
-            runStart = f;
-            coinsAtStart = IStore::GetBalance("vc");
-        }
-        if (inRun && GlobalData::isGameOver) {
-            run.fell = true;
-            run.frames = f + 1 - runStart;
-            run.score = ScoreManager::score;
-            run.rubies = IStore::GetBalance("vc") - coinsAtStart;
-            print(run);
-            inRun = false;
-            if (++finished >= runs) return 0;
-            run = RunResult{run.run + 1, 0, 0, 0, false};
-        }
+    pilot_ = std::make_unique<Autopilot>(missAfter);
+    pilot_->SetReplay(o.runs > 1);
+}
+
+GameSession::~GameSession() = default;
+
+LoopOptions GameSession::LoopFor(LoopOptions base) {
+    base.frames = options_.frames;
+    if (!pilot_) return base;
+    base.beforeFrame = [this](Engine& e, float dt) { BeforeFrame(e, dt); };
+    base.afterFrame = [this](Engine& e) { return AfterFrame(e); };
+    return base;
+}
+
+void GameSession::BeforeFrame(Engine& engine, float dt) {
+    pilot_->BeforeFrame(engine, dt > 0 ? dt : 1.0f / 60.0f);
+}
+
+bool GameSession::AfterFrame(Engine& engine) {
+    const uint64_t frame = engine.time().frameCount;
+    if (!inRun_ && GlobalData::isInGamePlay && !GlobalData::isGameOver) {
+        inRun_ = true;
+        runStart_ = frame;
+        coinsAtStart_ = IStore::GetBalance("vc");
     }
+    if (inRun_ && GlobalData::isGameOver) {
+        run_.fell = true;
+        run_.frames = frame + 1 - runStart_;
+        run_.score = ScoreManager::score;
+        run_.rubies = IStore::GetBalance("vc") - coinsAtStart_;
+        Print(run_);
+        inRun_ = false;
+        if (++finished_ >= std::max<uint64_t>(1, options_.runs)) return false;
+        run_ = RunResult{run_.run + 1, 0, 0, 0, false};
+    }
+    return true;
+}
+
+void GameSession::Finish(Engine& engine) {
+    if (!pilot_) return;
     // The frames ran out during a run, or before the first one began.
-    if (inRun) {
-        run.frames = engine.time().frameCount - runStart;
-        run.score = ScoreManager::score;
-        run.rubies = IStore::GetBalance("vc") - coinsAtStart;
+    if (inRun_) {
+        run_.frames = engine.time().frameCount + 1 - runStart_;
+        run_.score = ScoreManager::score;
+        run_.rubies = IStore::GetBalance("vc") - coinsAtStart_;
     }
-    if (inRun || finished == 0) print(run);
-    return 0;
+    if (inRun_ || finished_ == 0) Print(run_);
+}
+
+void GameSession::Print(const RunResult& r) {
+    std::printf("%s\n", FormatRun(r).c_str());
+    std::fflush(stdout);
+}
+
+int RunHeadless(Engine& engine, const Options& o) {
+    HeadlessBackend backend;
+    GameSession session(o);
+    LoopOptions base;
+    base.fixedStep = 1.0f / 60.0f;
+    base.pace = false;
+    FrameLoop loop(engine, backend, session.LoopFor(base));
+    loop.Run();
+    session.Finish(engine);
+    return o.autoplay ? 0 : engine.exitCode();
 }
 
 }  // namespace vx

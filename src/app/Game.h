@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "core/FrameLoop.h"
+
+class Autopilot;
 
 namespace vx {
 
 class Engine;
 
-// What one run of the game looked like, for the headless summary line.
+// What one run of the game looked like, for the summary line of an autoplayed game.
 struct RunResult {
     int run = 0;
     int score = 0;
@@ -24,8 +28,35 @@ std::string FormatRun(const RunResult& r);
 // settings store, random seed. Returns false (with a message on stderr) when it cannot go on.
 bool StartServices(const Options& o);
 
-// The headless game: steps at 60 frames per second, with the autopilot when asked, and prints
-// one line per run when autoplaying. Returns the exit code.
+// The autopilot and the run lines of one game, whichever backend shows it: it fills the frame
+// loop's hooks so that a window, a headless run and a screenshot play alike.
+class GameSession {
+  public:
+    explicit GameSession(const Options& o);
+    ~GameSession();
+
+    // The loop options for this game: the frame budget and, when autoplaying, the autopilot
+    // before each frame and the run lines after it (ending the loop after the last run).
+    LoopOptions LoopFor(LoopOptions base);
+    // Prints the line of a run still going when the loop ended (or of none begun).
+    void Finish(Engine& engine);
+
+  private:
+    void BeforeFrame(Engine& engine, float dt);
+    bool AfterFrame(Engine& engine);
+    void Print(const RunResult& r);
+
+    const Options& options_;
+    std::unique_ptr<Autopilot> pilot_;
+    RunResult run_{1, 0, 0, 0, false};
+    uint64_t finished_ = 0;
+    bool inRun_ = false;
+    int coinsAtStart_ = 0;
+    uint64_t runStart_ = 0;
+};
+
+// The headless game: fixed 60 frames per second, as fast as the machine steps them. Returns the
+// exit code.
 int RunHeadless(Engine& engine, const Options& o);
 
 }  // namespace vx

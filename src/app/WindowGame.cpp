@@ -2,41 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <string>
 
-#include "app/Autopilot.h"
+#include "app/Game.h"
+#include "core/FrameLoop.h"
 #include "core/Engine.h"
 #include "sdl/SdlBackend.h"
 #include "sys/Log.h"
 
 namespace vx {
-
-namespace {
-
-std::optional<int> MissAfter(const Options& o) {
-    if (o.autoplayMissAfter) return static_cast<int>(*o.autoplayMissAfter);
-    return std::nullopt;
-}
-
-// The loop of a window: events, the autopilot's taps, the frame, the picture.
-uint64_t Loop(SdlBackend& sdl, Engine& engine, const Options& o, uint64_t frames,
-              float fixedFrame) {
-    Autopilot pilot(MissAfter(o));
-    sdl.Attach(engine);
-    uint64_t n = 0;
-    while ((frames == 0 || n < frames) && !engine.quitRequested()) {
-        sdl.PumpEvents(engine);
-        const float dt = fixedFrame > 0 ? fixedFrame : sdl.FrameSeconds();
-        if (o.autoplay && !sdl.paused()) pilot.BeforeFrame(engine, dt > 0 ? dt : 1.0f / 60.0f);
-        if (sdl.paused() && fixedFrame <= 0) continue;  // PumpEvents waits while minimised
-        engine.Step(dt);
-        sdl.Present();
-        ++n;
-    }
-    return n;
-}
-
-}  // namespace
 
 bool DisplayAvailable() {
 #if defined(__ANDROID__)
@@ -52,7 +26,15 @@ int RunWindow(Engine& engine, const Options& o) {
     SdlBackend sdl;
     SdlOptions so;
     if (!sdl.Init(so)) return -1;
-    Loop(sdl, engine, o, o.frames, 0);
+    sdl.Attach(engine);
+    GameSession session(o);
+    FrameLoop loop(engine, sdl, session.LoopFor({}));
+    loop.Run();
+    session.Finish(engine);
+    const FrameLoop::Stats& st = loop.stats();
+    Log("loop: " + std::to_string(st.stepped) + " frames stepped, " +
+        std::to_string(st.presented) + " presented, " + std::to_string(st.idleFrames) +
+        " at the idle rate");
     return engine.exitCode();
 }
 
@@ -68,7 +50,16 @@ int RunScreenshot(Engine& engine, const Options& o) {
         std::fprintf(stderr, "vexlor: cannot render offscreen (no GL ES 3.0 context)\n");
         return 1;
     }
-    Loop(sdl, engine, o, o.frames ? o.frames : 1, 1.0f / 60.0f);
+    sdl.Attach(engine);
+    Options shot = o;
+    if (!shot.frames) shot.frames = 1;
+    GameSession session(shot);
+    LoopOptions base;
+    base.fixedStep = 1.0f / 60.0f;
+    base.pace = false;
+    base.idle = false;
+    FrameLoop loop(engine, sdl, session.LoopFor(base));
+    loop.Run();
     if (!sdl.CapturePng(o.screenshot)) {
         std::fprintf(stderr, "vexlor: could not write %s\n", o.screenshot.c_str());
         return 1;

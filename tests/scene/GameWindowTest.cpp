@@ -19,6 +19,7 @@
 #include "gameplay/PlatformManager.h"
 #include "gameplay/ScoreManager.h"
 #include "scene/Scene0.h"
+#include "core/FrameLoop.h"
 #include "sdl/SdlBackend.h"
 #include "support/GameFixture.h"
 #include "support/VirtualDisplay.h"
@@ -48,6 +49,7 @@ protected:
         o.audio = false;
         ASSERT_TRUE(sdl.Init(o));
         sdl.Attach(*engine);
+        loop = std::make_unique<vx::FrameLoop>(*engine, sdl);
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);
         probe = engine->Create("Probe")->AddComponent<Probe>();
@@ -57,20 +59,19 @@ protected:
         RunFor(0.3);
     }
     void TearDown() override {
+        loop.reset();
         sdl.Shutdown();
         GameFixture::TearDown();
         unsetenv("SDL_VIDEODRIVER");
         display.Stop();
     }
-    // Pumps, steps and presents until `done` or `seconds` have passed; true when done.
+    // Turns the game's own frame loop (real time, paced) until `done` or `seconds` have passed;
+    // true when done.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            sdl.PumpEvents(*engine);
-            engine->Step(kFrame);
-            sdl.Present();
+            loop->Turn();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
         return false;
     }
@@ -107,6 +108,7 @@ protected:
 
     vx::test::VirtualDisplay display;
     vx::SdlBackend sdl;
+    std::unique_ptr<vx::FrameLoop> loop;
     Probe* probe = nullptr;
     std::string window;
 };

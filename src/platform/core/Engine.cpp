@@ -358,7 +358,7 @@ void Engine::DeliverMessages() {
 
 // ---- the frame ------------------------------------------------------------------------------
 
-void Engine::Step(float unscaledDelta) {
+void Engine::Step(float unscaledDelta, bool draw) {
     TimeState& t = time_;
     const float dt = std::clamp(unscaledDelta, 0.0f, t.maximumDeltaTime);
     t.unscaledDeltaTime = dt;
@@ -393,7 +393,7 @@ void Engine::Step(float unscaledDelta) {
         Component* c = afterList_[i];
         if (c->running_) c->OnAfterUpdate();
     }
-    if (renderer_) renderer_->Render();
+    if (renderer_ && draw) renderer_->Render();
     scheduler_.ResumeEndOfFrame();
     if (!destroyQueue_.empty()) DestroyPending();
     if (pendingScene_ >= 0) LoadSceneNow(pendingScene_);

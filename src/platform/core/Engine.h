@@ -77,8 +77,10 @@ public:
     int sceneLoadCount() const { return sceneLoads_; }
 
     // --- frame loop ----------------------------------------------------------------------
-    // One frame of `unscaledDelta` real seconds (clamped to the long-frame limit).
-    void Step(float unscaledDelta);
+    // One frame of `unscaledDelta` real seconds (clamped to the long-frame limit). Without
+    // `draw` the frame runs whole but the renderer is not called (a hidden window's frame).
+    // The frame loop (core/FrameLoop.h) is what calls this; tests may step it directly.
+    void Step(float unscaledDelta, bool draw = true);
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
 
     TimeState& time() { return time_; }

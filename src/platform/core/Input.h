@@ -19,6 +19,8 @@ class InputState {
 public:
     InputState() { queue_.reserve(32); }
     void Push(const InputEvent& e) { queue_.push_back(e); }
+    // Events wait for the next frame.
+    bool pending() const { return !queue_.empty(); }
     // Applies the queued events to this frame's state; app pauses are handed to `onPause`.
     template <class OnPause, class OnQuit>
     void BeginFrame(OnPause&& onPause, OnQuit&& onQuit) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -47,16 +50,21 @@ TEST(SdlAudio, SoundsBeyondTheChannelsAreDropped) {
     EXPECT_EQ(audio.cachedClips(), 1u);
 }
 
-TEST(SdlAudio, BackendInstallsItsAudioAsTheOutput) {
+TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
     {
         SdlBackend sdl;
         SdlOptions o;
         o.hidden = true;
         o.width = 90;
         o.height = 160;
-        ASSERT_TRUE(sdl.Init(o));
-        ASSERT_EQ(AudioOutput::current, &sdl.audio());
         Engine engine;
+        ASSERT_TRUE(sdl.Init(o));
+        // The device opens on a thread of its own; the game gets it at the pump after that.
+        for (int i = 0; i < 5000 && AudioOutput::current != &sdl.audio(); ++i) {
+            sdl.PumpEvents(engine);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(AudioOutput::current, &sdl.audio());
         AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();
         auto clip = std::make_shared<AudioClip>(Tone(500));
         source->PlayOneShot(clip);
@@ -78,6 +86,7 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
         o.width = 90;
         o.height = 160;
         EXPECT_TRUE(sdl.Init(o));
+        sdl.WaitForAudio();
         EXPECT_EQ(AudioOutput::current, nullptr);
         EXPECT_FALSE(sdl.audio().isOpen());
         EXPECT_TRUE(log.Contains("audio: "));

@@ -153,7 +153,7 @@ class Quits : public Events, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(Quits, EndTheRunCleanly) {
     GetParam().send();
-    const uint64_t frames = backend->Run(*engine, 100);
+    const uint64_t frames = RunLoop(100);
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_LT(frames, 5u);
 }
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Quits,
                                            QuitCase{"Sigint", [] { std::raise(SIGINT); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Events, WhilePausedRunWaitsInsteadOfStepping) {
+TEST_F(Events, WhileHiddenTheLoopWaitsInsteadOfStepping) {
     SDL_Event hide = Window(SDL_WINDOWEVENT_HIDDEN);
     SDL_PushEvent(&hide);
     std::thread later([] {
@@ -186,17 +186,17 @@ TEST_F(Events, WhilePausedRunWaitsInsteadOfStepping) {
         SDL_Event quit = Type(SDL_QUIT);
         SDL_PushEvent(&quit);
     });
-    const uint64_t frames = backend->Run(*engine, 1000);
+    const uint64_t frames = RunLoop(1000);
     later.join();
     EXPECT_TRUE(backend->paused());
     EXPECT_EQ(seen, Strings{"pause"});
-    EXPECT_EQ(frames, 2u) << "one frame delivers the pause, one the quit";
+    EXPECT_EQ(frames, 2u) << "one undrawn frame delivers the pause, one the quit";
 }
 
-TEST_F(Events, RunStepsWithRealTimeAndDraws) {
+TEST_F(Events, TheLoopStepsWithRealTimeAndDraws) {
     AddCamera({0, 0, -10}, {0, 0, 0}, {1, 0, 0, 1});
     engine->time().targetFrameRate = 0;
-    EXPECT_EQ(backend->Run(*engine, 3), 3u);
+    EXPECT_EQ(RunLoop(3), 3u);
     EXPECT_EQ(engine->time().frameCount, 3u);
     EXPECT_GT(engine->time().unscaledDeltaTime, 0.0f);
     Texture f;

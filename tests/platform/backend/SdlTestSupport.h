@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/FrameLoop.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/Material.h"
@@ -118,6 +119,14 @@ class OffscreenTest : public ::testing::Test {
         EXPECT_TRUE(backend->ReadScreen(frame));
         backend->Present();
         return frame;
+    }
+
+    // The game's own frame loop over this backend: up to `frames` frames (0: until quit) of real
+    // time, paced to the target rate. Returns the frames stepped.
+    uint64_t RunLoop(uint64_t frames, LoopOptions options = {}) {
+        options.frames = frames;
+        FrameLoop loop(*engine, *backend, std::move(options));
+        return loop.Run();
     }
 
     Camera* AddCamera(glm::vec3 position, glm::vec3 lookAt, Color background) {

@@ -41,26 +41,25 @@ class WindowUnderXvfb : public ::testing::Test {
         o.audio = false;
         ASSERT_TRUE(backend.Init(o));
         backend.Attach(*engine);
+        loop = std::make_unique<FrameLoop>(*engine, backend);
         window = Xdotool("search --sync --name '^Vexlor$'");
         ASSERT_FALSE(window.empty()) << "xdotool did not find the window";
         ASSERT_TRUE(StepUntil([] { return false; }, 0.3));  // let the window settle
         seen.clear();
     }
     void TearDown() override {
+        loop.reset();
         backend.Shutdown();
         engine.reset();
         x.Stop();
     }
 
-    // Pumps and steps frames until `done` or `seconds` have passed; true when done.
+    // Turns the game's frame loop until `done` or `seconds` have passed; true when done.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         do {
-            backend.PumpEvents(*engine);
-            engine->Step(1.0f / 60.0f);
-            backend.Present();
+            loop->Turn();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } while (std::chrono::steady_clock::now() < end);
         return seconds <= 0.3;
     }
@@ -71,6 +70,7 @@ class WindowUnderXvfb : public ::testing::Test {
     VirtualDisplay x;
     std::unique_ptr<Engine> engine;
     SdlBackend backend;
+    std::unique_ptr<FrameLoop> loop;
     std::string window;
     std::vector<std::string> seen;
 };

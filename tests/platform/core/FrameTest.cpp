@@ -57,9 +57,8 @@ TEST_F(Frames, AppPauseAndResumeReachEveryActiveComponent) {
 }
 
 TEST_F(Frames, AQuitEventAsksTheLoopToEnd) {
-    HeadlessBackend backend;
     engine->input().Push({InputEvent::Kind::Quit, {}});
-    EXPECT_EQ(backend.Run(*engine, 0), 1u) << "the frame that saw the quit was the last";
+    EXPECT_EQ(StepHeadless(*engine, 0), 1u) << "the frame that saw the quit was the last";
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_EQ(engine->exitCode(), 0);
 }

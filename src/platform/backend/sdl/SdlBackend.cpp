@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "render/Png.h"
 #include "render/Screen.h"
@@ -71,15 +72,33 @@ bool SdlBackend::Init(const SdlOptions& options) {
     }
     UpdateTarget();
     ScreenReader::current = &renderer_;
-    if (options.audio && audio_.Open()) AudioOutput::current = &audio_;
+    if (options.audio) {
+        // Off the path to the first frame: PumpEvents installs the sound once it is open.
+        audioOpened_ = false;
+        audioJoined_ = false;
+        audioOpener_ = std::thread([this] {
+            audio_.Open();
+            audioOpened_ = true;
+        });
+    }
 
-    paused_ = pushed_ = mouseDown_ = fingerDown_ = moved_ = false;
-    lastCounter_ = SDL_GetPerformanceCounter();
-    nextFrameCounter_ = 0;
+    paused_ = mouseDown_ = fingerDown_ = moved_ = false;
     return true;
 }
 
+void SdlBackend::JoinAudio() {
+    if (audioJoined_) return;
+    audioOpener_.join();
+    audioJoined_ = true;
+    if (audio_.isOpen()) AudioOutput::current = &audio_;
+}
+
+void SdlBackend::WaitForAudio() {
+    JoinAudio();
+}
+
 void SdlBackend::Shutdown() {
+    JoinAudio();
     if (AudioOutput::current == &audio_) AudioOutput::current = nullptr;
     if (ScreenReader::current == &renderer_) ScreenReader::current = nullptr;
     audio_.Close();
@@ -118,7 +137,6 @@ void SdlBackend::UpdateTarget() {
 
 void SdlBackend::Push(InputState& input, InputEvent::Kind kind, glm::vec2 position) {
     input.Push({kind, position});
-    pushed_ = true;
 }
 
 void SdlBackend::FlushMove(InputState& input) {
@@ -142,11 +160,6 @@ void SdlBackend::SetPaused(bool paused, InputState& input) {
     paused_ = paused;
     FlushMove(input);
     Push(input, paused ? InputEvent::Kind::AppPause : InputEvent::Kind::AppResume);
-    if (!paused) {
-        // The time spent away is no frame time.
-        lastCounter_ = SDL_GetPerformanceCounter();
-        nextFrameCounter_ = 0;
-    }
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
@@ -240,6 +253,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
 
 void SdlBackend::PumpEvents(Engine& engine) {
     if (!window_) return;
+    if (!audioJoined_ && audioOpened_) JoinAudio();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, engine.input());
     FlushMove(engine.input());
@@ -253,45 +267,23 @@ void SdlBackend::Present() {
     renderer_.FramePresented();
 }
 
-float SdlBackend::FrameSeconds() {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - lastCounter_) /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
-    lastCounter_ = now;
-    return static_cast<float>(dt);
+double SdlBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-uint64_t SdlBackend::Run(Engine& engine, uint64_t frames) {
-    if (!window_) return 0;
-    Attach(engine);
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t n = 0;
-    while ((frames == 0 || n < frames) && !engine.quitRequested()) {
-        PumpEvents(engine);
-        // While paused the game is frozen; one step still delivers the pause (or a quit).
-        if (paused_ && !pushed_) {
-            SDL_WaitEventTimeout(nullptr, 100);
-            lastCounter_ = SDL_GetPerformanceCounter();
-            continue;
-        }
-        pushed_ = false;
-        engine.Step(FrameSeconds());
-        Present();
-        ++n;
-        const int fps = engine.time().targetFrameRate;
-        if (!vsync_ && fps > 0) {
-            const auto period = static_cast<uint64_t>(frequency / fps);
-            const uint64_t now = SDL_GetPerformanceCounter();
-            if (nextFrameCounter_ == 0 || now > nextFrameCounter_ + period)
-                nextFrameCounter_ = now;  // first frame, or fell behind: start the beat anew
-            nextFrameCounter_ += period;
-            if (nextFrameCounter_ > now) {
-                const double ms = static_cast<double>(nextFrameCounter_ - now) * 1000.0 / frequency;
-                if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
-            }
-        }
-    }
-    return n;
+void SdlBackend::Sleep(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void SdlBackend::WaitForEvents(double seconds) {
+    if (seconds <= 0) return;
+    // Returns at once when an event is already waiting; the loop's next pump takes it.
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0 + 0.5)));
+}
+
+bool SdlBackend::frameUnchanged() const {
+    return false;
 }
 
 bool SdlBackend::CapturePng(const std::string& path) {

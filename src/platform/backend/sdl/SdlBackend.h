@@ -16,26 +16,31 @@
 //  - App events: window minimised or hidden, or the app sent to the background, is AppPause;
 //    restored, shown or brought back is AppResume, each once per change. Closing the window,
 //    SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
-//  - Sound effects through SDL2_mixer (SdlAudio) as AudioOutput::current; with no audio device
+//  - Sound effects through SDL2_mixer (SdlAudio) as AudioOutput::current. The device is opened
+//    on a thread of its own, since probing it can take a tenth of a second, and joins the game
+//    at the first pump after it is ready; sounds before that are dropped. With no audio device
 //    the game plays silent ("audio: ..." in the log).
 //  - Screen capture as ScreenReader::current, and CapturePng() to a file.
-//  - Run(): pump, step with real frame time, draw, present; while paused it waits for events
-//    instead of stepping. With vsync off it paces itself to the engine's target frame rate.
+//  - The frame loop's backend (core/FrameLoop.h): the clock is SDL's performance counter,
+//    waits for events are SDL_WaitEventTimeout, and hidden() is the pause state above.
 //
 // Not handled: several windows, more than one pointer, text input, game controllers.
 //
 // Use:
 //   SdlBackend sdl;
 //   if (!sdl.Init({})) ... fall back to headless ...
-//   sdl.Run(engine, 0);   // or per frame: PumpEvents(engine); engine.Step(FrameSeconds());
-//                         // Present();  after Attach(engine)
+//   sdl.Attach(engine);
+//   FrameLoop(engine, sdl).Run();
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include <glm/vec2.hpp>
 
 #include "core/Engine.h"
+#include "core/FrameLoop.h"
 #include "sdl/GameArea.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SdlAudio.h"
@@ -55,13 +60,13 @@ struct SdlOptions {
     std::string fontFolder;  // "" is the assets' fonts folder
 };
 
-class SdlBackend {
+class SdlBackend : public LoopBackend {
   public:
     // The game's aspect, width over height.
     static constexpr float kAspect = 9.0f / 16.0f;
 
     SdlBackend();
-    ~SdlBackend();
+    ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -72,17 +77,20 @@ class SdlBackend {
     void Shutdown();
     bool initialized() const { return window_ != nullptr; }
 
-    // Makes `engine` draw through this backend's renderer (Run does this itself).
+    // Makes `engine` draw through this backend's renderer.
     void Attach(Engine& engine);
 
-    // Turns the pending SDL events into the engine's input events.
-    void PumpEvents(Engine& engine);
-    // Shows the frame drawn by the engine's last step.
-    void Present();
-    // Real seconds since the previous call (the first call: since Init).
-    float FrameSeconds();
-    // Runs up to `frames` frames (0: until quit). Returns the number of frames stepped.
-    uint64_t Run(Engine& engine, uint64_t frames);
+    // The frame loop's backend.
+    void PumpEvents(Engine& engine) override;
+    void Present() override;
+    double Now() override;
+    void Sleep(double seconds) override;
+    void WaitForEvents(double seconds) override;
+    bool hidden() const override { return paused_; }
+    bool frameUnchanged() const override;
+
+    // Blocks until the sound device has opened or failed (tests, benchmarks).
+    void WaitForAudio();
 
     bool ReadScreen(Texture& out) { return renderer_.ReadScreen(out); }
     bool CapturePng(const std::string& path);
@@ -101,25 +109,26 @@ class SdlBackend {
     bool ToGame(glm::vec2 windowPoint, glm::vec2& game) const;
     void Push(InputState& input, InputEvent::Kind kind, glm::vec2 position = {});
     void FlushMove(InputState& input);
+    void JoinAudio();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = true;
     GlRenderer renderer_;
     SdlAudio audio_;
+    std::thread audioOpener_;
+    std::atomic<bool> audioOpened_{false};  // the opener has finished
+    bool audioJoined_ = true;
     Engine* attached_ = nullptr;
 
     int windowWidth_ = 0, windowHeight_ = 0;
     glm::vec2 pixelsPerUnit_{1};
     bool paused_ = false;
-    bool pushed_ = false;  // events went into the engine since its last step
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // the touch that is the primary pointer
     bool moved_ = false;
     glm::vec2 move_{0};
-    uint64_t lastCounter_ = 0;
-    uint64_t nextFrameCounter_ = 0;
 };
 
 }  // namespace vx

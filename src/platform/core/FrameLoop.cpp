@@ -1,0 +1,104 @@
+#include "core/FrameLoop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/Engine.h"
+#include "sys/Log.h"
+
+namespace vx {
+
+namespace {
+// While hidden the loop wakes this often even without events, for messages from other threads.
+constexpr double kHiddenWait = 0.5;
+}  // namespace
+
+FrameLoop::FrameLoop(Engine& engine, LoopBackend& backend, LoopOptions options)
+    : engine_(engine), backend_(backend), options_(std::move(options)) {}
+
+uint64_t FrameLoop::Run() {
+    const uint64_t start = stats_.stepped;
+    while (Turn()) {
+    }
+    return stats_.stepped - start;
+}
+
+bool FrameLoop::Turn() {
+    if (engine_.quitRequested()) return false;
+    if (options_.frames && framesRun_ >= options_.frames) return false;
+    backend_.PumpEvents(engine_);
+
+    if (backend_.hidden()) {
+        // Nothing is drawn while nothing can be seen. Events that came in (the pause itself, a
+        // quit) are delivered at once by a frame of no time that draws nothing.
+        if (!wasHidden_) {
+            wasHidden_ = true;
+            Log("loop: hidden after " + std::to_string(stats_.presented) + " frames presented");
+        }
+        if (engine_.input().pending()) {
+            engine_.Step(0, false);
+            ++stats_.stepped;
+            ++stats_.hiddenSteps;
+            if (options_.afterFrame && !options_.afterFrame(engine_)) return false;
+            if (engine_.quitRequested()) return false;
+        }
+        backend_.WaitForEvents(kHiddenWait);
+        last_ = deadline_ = -1;  // the time away is no frame time
+        return true;
+    }
+    if (wasHidden_) {
+        wasHidden_ = false;
+        stillFrames_ = 0;
+        idling_ = false;
+        Log("loop: shown again after " + std::to_string(stats_.presented) +
+            " frames presented");
+    }
+
+    const double now = backend_.Now();
+    float dt = options_.fixedStep;
+    if (dt <= 0) dt = last_ < 0 ? 1.0f / std::max(1, engine_.time().targetFrameRate)
+                                : static_cast<float>(now - last_);
+    last_ = now;
+
+    const bool input = engine_.input().pending();
+    if (options_.beforeFrame) options_.beforeFrame(engine_, dt);
+    engine_.Step(dt);
+    ++stats_.stepped;
+    ++framesRun_;
+    if (idling_) ++stats_.idleFrames;
+
+    if (backend_.frameUnchanged()) {
+        ++stats_.skippedPresents;
+        stillFrames_ = input ? 0 : stillFrames_ + 1;
+    } else {
+        backend_.Present();
+        ++stats_.presented;
+        stillFrames_ = 0;
+    }
+    idling_ = options_.idle && stillFrames_ >= options_.idleAfter;
+
+    if (options_.afterFrame && !options_.afterFrame(engine_)) return false;
+    if (engine_.quitRequested()) return false;
+    if (options_.pace) Pace(now);
+    return true;
+}
+
+void FrameLoop::Pace(double frameStart) {
+    const int fps = idling_ ? options_.idleRate : engine_.time().targetFrameRate;
+    if (fps <= 0) return;
+    const double period = 1.0 / fps;
+    const double now = backend_.Now();
+    // Frames are due on a steady beat. A loop that fell more than a frame behind starts the beat
+    // anew rather than rushing to catch up; so does a change between the idle and the full rate.
+    if (deadline_ < 0 || idling_ != pacedIdle_ || now > deadline_ + period) deadline_ = frameStart;
+    pacedIdle_ = idling_;
+    deadline_ += period;
+    if (deadline_ <= now) return;
+    if (idling_)
+        backend_.WaitForEvents(deadline_ - now);  // input ends the idle wait at once
+    else
+        backend_.Sleep(deadline_ - now);
+}
+
+}  // namespace vx

@@ -1,0 +1,251 @@
+// The one frame loop over a scripted backend whose clock is the test's: pacing with and without
+// vsync, hiding, idling on a still picture and the fixed step of headless runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/FrameLoop.h"
+#include "headless/HeadlessBackend.h"
+
+namespace vx {
+namespace {
+
+// A platform with a pretend clock: frames cost what the test says, a swap may wait for a
+// pretend vsync, the window hides and returns at set times, and waits end early at set events.
+class ScriptedBackend : public LoopBackend {
+  public:
+    double frameCost = 0.002;  // seconds a step takes
+    double stallUntil = 0;     // before this time a step takes a tenth of a second
+    double vsyncRate = 0;      // > 0: the swap waits for the next vblank of this rate
+    double hideAt = -1, showAt = -1;
+    std::vector<double> tapsAt;  // pointer presses that arrive at these times
+    bool unchanged = false;
+
+    double clock = 0;
+    int sleeps = 0, nowCalls = 0;
+    std::vector<double> presents;
+    std::vector<double> hiddenPresents;
+
+    void PumpEvents(Engine& engine) override {
+        const bool shouldHide = hideAt >= 0 && clock >= hideAt && (showAt < 0 || clock < showAt);
+        if (shouldHide != hidden_) {
+            hidden_ = shouldHide;
+            engine.input().Push({hidden_ ? InputEvent::Kind::AppPause : InputEvent::Kind::AppResume});
+        }
+        while (nextTap_ < tapsAt.size() && tapsAt[nextTap_] <= clock) {
+            engine.input().Push({InputEvent::Kind::PointerDown, {1, 1}});
+            engine.input().Push({InputEvent::Kind::PointerUp, {1, 1}});
+            ++nextTap_;
+        }
+    }
+    void Present() override {
+        (hidden_ ? hiddenPresents : presents).push_back(clock);
+        if (vsyncRate > 0) clock = (std::floor(clock * vsyncRate + 1e-9) + 1) / vsyncRate;
+    }
+    double Now() override {
+        ++nowCalls;
+        return clock;
+    }
+    void Sleep(double seconds) override {
+        ++sleeps;
+        clock += seconds;
+    }
+    void WaitForEvents(double seconds) override {
+        double until = clock + seconds;
+        for (double t : {hideAt, showAt})
+            if (t > clock && t < until) until = t;
+        for (double t : tapsAt)
+            if (t > clock && t < until) until = t;
+        clock = until;
+    }
+    bool hidden() const override { return hidden_; }
+    bool frameUnchanged() const override { return unchanged; }
+
+    size_t PresentsBetween(double a, double b) const {
+        size_t n = 0;
+        for (double t : presents) n += t >= a && t < b;
+        return n;
+    }
+
+  private:
+    bool hidden_ = false;
+    size_t nextTap_ = 0;
+};
+
+// Counts the frames drawn.
+class CountingRenderer : public FrameRenderer {
+  public:
+    void Render() override { ++renders; }
+    int renders = 0;
+};
+
+// Notes when the game hears of pauses and taps, on the backend's clock.
+class Listener : public ComponentOf<Listener> {
+  public:
+    ScriptedBackend* backend = nullptr;
+    std::vector<std::pair<bool, double>> pauses;
+    std::vector<double> taps;
+    void OnFrame() override {
+        if (Input::PointerPressed()) taps.push_back(backend->clock);
+    }
+    void OnAppPause(bool paused) override { pauses.push_back({paused, backend->clock}); }
+};
+
+class Loop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        listener = engine.Create("listener")->AddComponent<Listener>();
+        listener->backend = &backend;
+        engine.SetRenderer(&renderer);
+    }
+    // Runs the loop until the backend's clock reaches `seconds`.
+    FrameLoop::Stats RunUntil(double seconds, LoopOptions options = {}) {
+        options.beforeFrame = [this](Engine&, float) {
+            backend.clock += backend.clock < backend.stallUntil ? 0.1 : backend.frameCost;
+        };
+        options.afterFrame = [this, seconds](Engine&) { return backend.clock < seconds; };
+        FrameLoop loop(engine, backend, options);
+        while (backend.clock < seconds && loop.Turn()) {
+        }
+        return loop.stats();
+    }
+
+    Engine engine;
+    ScriptedBackend backend;
+    CountingRenderer renderer;
+    Listener* listener = nullptr;
+};
+
+struct PacingCase {
+    const char* name;
+    double frameCost;
+    double vsyncRate;
+    double stallUntil;
+    size_t minFrames, maxFrames;  // presented in 3 s at a target of 60
+};
+
+class Pacing : public Loop, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(Pacing, ThreeSecondsPresentTheTargetRateBySleepingNotSpinning) {
+    const PacingCase& c = GetParam();
+    backend.frameCost = c.frameCost;
+    backend.vsyncRate = c.vsyncRate;
+    backend.stallUntil = c.stallUntil;
+    const FrameLoop::Stats s = RunUntil(4.0);
+    const size_t n = backend.PresentsBetween(1.0, 4.0);
+    EXPECT_GE(n, c.minFrames);
+    EXPECT_LE(n, c.maxFrames);
+    EXPECT_LE(backend.nowCalls, static_cast<int>(s.stepped) * 3) << "the loop polls the clock";
+    if (c.frameCost < 1.0 / 60 && c.vsyncRate != 60) EXPECT_GE(backend.sleeps, 170);
+}
+
+void PrintTo(const PacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pacing,
+    ::testing::Values(PacingCase{"NoVsync", 0.002, 0, 0, 179, 181},
+                      PacingCase{"NoVsyncHeavyFrames", 0.012, 0, 0, 179, 181},
+                      PacingCase{"VsyncAt240Hz", 0.002, 240, 0, 179, 181},
+                      PacingCase{"VsyncAt60Hz", 0.004, 60, 0, 179, 181},
+                      // Frames longer than the period: as fast as they come.
+                      PacingCase{"SlowFrames", 0.025, 0, 0, 119, 121},
+                      // After a stall the beat starts anew: no burst of frames to catch up.
+                      PacingCase{"AStallThenLightFrames", 0.002, 0, 1.0, 170, 181}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Loop, HiddenItDrawsNothingAndThePauseArrivesAtOnceTheResumeOnReturn) {
+    backend.hideAt = 1.0;
+    backend.showAt = 3.0;
+    const FrameLoop::Stats s = RunUntil(4.0);
+    EXPECT_TRUE(backend.hiddenPresents.empty());
+    EXPECT_EQ(renderer.renders, static_cast<int>(backend.presents.size()))
+        << "nothing is drawn while hidden";
+    EXPECT_EQ(backend.PresentsBetween(1.0, 3.0), 0u);
+    EXPECT_GE(backend.PresentsBetween(3.0, 4.0), 59u) << "drawing resumes at the full rate";
+    ASSERT_EQ(listener->pauses.size(), 2u);
+    EXPECT_TRUE(listener->pauses[0].first);
+    EXPECT_LT(listener->pauses[0].second, 1.0 + 1.0 / 60) << "the pause came while hidden";
+    EXPECT_FALSE(listener->pauses[1].first);
+    EXPECT_GE(listener->pauses[1].second, 3.0);
+    EXPECT_LT(listener->pauses[1].second, 3.0 + 1.0 / 30);
+    EXPECT_EQ(s.hiddenSteps, 1u) << "one undrawn frame delivered the pause, then only waits";
+    EXPECT_LT(engine.time().unscaledDeltaTime, 0.05f) << "the time away is no frame time";
+}
+
+TEST_F(Loop, AStillPictureDropsToTheIdleRateAndATapWakesItAtOnce) {
+    backend.unchanged = true;
+    backend.tapsAt = {2.5};
+    LoopOptions o;
+    o.idleRate = 10;
+    const FrameLoop::Stats s = RunUntil(3.0, o);
+    EXPECT_TRUE(backend.presents.empty()) << "an unchanged picture is not presented again";
+    EXPECT_LE(s.stepped, 3u * 10 + 10) << "steps at the idle rate, not 60 a second";
+    EXPECT_GE(s.stepped, 3u * 10 - 5);
+    ASSERT_EQ(listener->taps.size(), 1u);
+    EXPECT_LT(listener->taps[0] - 2.5, 0.005) << "input ends the idle wait";
+}
+
+TEST_F(Loop, AChangingPictureNeverIdles) {
+    LoopOptions o;
+    o.idleAfter = 1;
+    const FrameLoop::Stats s = RunUntil(2.0, o);
+    EXPECT_EQ(s.idleFrames, 0u);
+    EXPECT_GE(s.presented, 119u);
+}
+
+TEST(HeadlessLoop, FixedStepFramesAreExactlyTheirLengthAndTakeNoRealTime) {
+    Engine engine;
+    std::vector<float> deltas;
+    HeadlessBackend backend;
+    LoopOptions o;
+    o.frames = 600;
+    o.fixedStep = 1.0f / 60;
+    o.pace = false;
+    o.afterFrame = [&](Engine& e) {
+        deltas.push_back(e.time().unscaledDeltaTime);
+        return true;
+    };
+    FrameLoop loop(engine, backend, o);
+    EXPECT_EQ(loop.Run(), 600u);
+    ASSERT_EQ(deltas.size(), 600u);
+    for (float d : deltas) ASSERT_EQ(d, 1.0f / 60);
+    EXPECT_EQ(backend.presented(), 600u);
+    EXPECT_EQ(backend.Now(), 0.0) << "nothing waited";
+}
+
+TEST(HeadlessLoop, AHiddenHeadlessGamePausesAndStepsNoFrameUntilShown) {
+    Engine engine;
+    int pauses = 0, resumes = 0;
+    class Counter : public ComponentOf<Counter> {
+      public:
+        int* pauses = nullptr;
+        int* resumes = nullptr;
+        void OnAppPause(bool p) override { ++*(p ? pauses : resumes); }
+    };
+    Counter* c = engine.Create("c")->AddComponent<Counter>();
+    c->pauses = &pauses;
+    c->resumes = &resumes;
+    HeadlessBackend backend;
+    LoopOptions o;
+    o.fixedStep = 1.0f / 60;
+    o.pace = false;
+    FrameLoop loop(engine, backend, o);
+    loop.Turn();
+    backend.SetHidden(true);
+    for (int i = 0; i < 10; ++i) loop.Turn();
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(backend.presented(), 1u);
+    EXPECT_EQ(engine.time().frameCount, 2u) << "one undrawn frame for the pause";
+    backend.SetHidden(false);
+    loop.Turn();
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(backend.presented(), 2u);
+}
+
+}  // namespace
+}  // namespace vx
