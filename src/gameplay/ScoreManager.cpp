@@ -39,9 +39,9 @@ void ScoreManager::ResetScore() {
 }
 
 void ScoreManager::SetBestScore(std::function<void(bool)> isToCelebrate) {
-    if (GetBestScore() >= score) return;
+    // Compare-and-set: no other write, here or in another instance, can lower the best.
+    if (!vx::SettingsStore::Get().RaiseInt(CONSTANT::BEST_SCORE_KEY, score)) return;
     SocialService::SetScore(score);
-    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, score);
     if (score > 5 && isToCelebrate) isToCelebrate(true);
 }
 

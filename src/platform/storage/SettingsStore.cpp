@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "storage/DataFolder.h"
@@ -17,56 +20,84 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCreateTable =
-    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT) "
-    "WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+    "text_value TEXT) WITHOUT ROWID";
+constexpr const char* kSetInt =
+    "INSERT INTO settings (key, int_value, text_value) VALUES (?1, ?2, NULL) "
+    "ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL";
+constexpr const char* kSetText =
+    "INSERT INTO settings (key, int_value, text_value) VALUES (?1, NULL, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value";
+// One statement, so no write between a read and a write can lower the value.
+constexpr const char* kRaiseInt =
+    "INSERT INTO settings (key, int_value, text_value) VALUES (?1, ?2, NULL) "
+    "ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL "
+    "WHERE typeof(settings.int_value) <> 'integer' OR settings.int_value < excluded.int_value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM settings";
+
+constexpr std::chrono::milliseconds kCloseWait{1000};
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-void BindKey(sqlite3_stmt* s, std::string_view key) {
+int Primary(int rc) {
+    return rc & 0xff;
+}
+
+bool IsForeign(int rc) {
+    return Primary(rc) == SQLITE_CORRUPT || Primary(rc) == SQLITE_NOTADB;
+}
+
+// "disk I/O error (No space left on device)": SQLite's words and the system's.
+std::string Describe(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (db && Primary(sqlite3_extended_errcode(db)) != Primary(rc)) text = sqlite3_errstr(rc);
+    if (const int error = db ? sqlite3_system_errno(db) : 0; error != 0)
+        text += std::string(" (") + std::strerror(error) + ")";
+    return text;
+}
+
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
     // An empty view may have no data; SQLite would bind that as NULL.
-    sqlite3_bind_text(s, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
+    sqlite3_bind_text(s, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
                       SQLITE_STATIC);
 }
 
-// Steps `s` to its end and resets it; the last step's code.
-int StepAll(sqlite3_stmt* s) {
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return rc;
-}
-
-// The first column of the first row of `sql` as text; false with `why` on an error.
-bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& why) {
+// Runs `sql` (with `bind` applied) to its end; an SQLite code, SQLITE_OK on success.
+template <class Bind>
+int Run(sqlite3* db, const char* sql, const Bind& bind) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(s);
-        out.clear();
-        if (rc == SQLITE_ROW) {
-            if (const unsigned char* text = sqlite3_column_text(s, 0))
-                out.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, 0));
-            rc = SQLITE_OK;
-        } else if (rc == SQLITE_DONE) {
-            rc = SQLITE_OK;
+        bind(s);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+int Run(sqlite3* db, const char* sql) {
+    return Run(db, sql, [](sqlite3_stmt*) {});
+}
+
+// Every row's columns as text ("" for NULL), `columns` to a row; an SQLite code.
+int Query(sqlite3* db, const char* sql, int columns, std::vector<std::vector<std::string>>& rows) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    rows.clear();
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
         }
     }
-    if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(s);
-    return rc == SQLITE_OK;
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string& why) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    why = sqlite3_errmsg(db);
-    return false;
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return rc;
 }
 
 bool Exists(const std::string& path) {
@@ -74,14 +105,8 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool IsTransient(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
-}
-
-bool IsCorrupt(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+std::string LockPathFor(const std::string& path) {
+    return fs::path(path).replace_extension(".lock").string();
 }
 
 // Moves `path` and its -wal/-shm/-journal companions aside; the new name of the database, or
@@ -128,7 +153,7 @@ void SettingsStore::Close() {
 
 bool SettingsStore::isOpen() const {
     Lock lock(mutex_);
-    return db_ != nullptr;
+    return mode_ != Mode::Closed;
 }
 
 std::string SettingsStore::path() const {
@@ -136,301 +161,449 @@ std::string SettingsStore::path() const {
     return path_;
 }
 
+bool SettingsStore::inMemoryOnly() const {
+    Lock lock(mutex_);
+    return mode_ == Mode::Held;
+}
+
+size_t SettingsStore::heldChanges() const {
+    Lock lock(mutex_);
+    return rewriteAll_ ? values_.size() : held_.size();
+}
+
+std::chrono::milliseconds SettingsStore::retryInterval() const {
+    Lock lock(mutex_);
+    return retryInterval_;
+}
+
+void SettingsStore::SetRetryInterval(std::chrono::milliseconds interval) {
+    Lock lock(mutex_);
+    retryInterval_ = interval;
+}
+
 bool SettingsStore::OpenLocked(const std::string& path) {
     CloseLocked();
     std::error_code ec;
     if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-
-    std::string why;
-    OpenResult result = TryOpen(path, why);
-    if (result == OpenResult::Ok) return true;
-    if (result == OpenResult::Bad) {
-        const std::string aside = MoveAside(path);
-        CloseLocked();
-        if (!aside.empty()) {
-            Log("store: " + path + " is not usable (" + why + "); moved aside to " + aside +
-                ", starting fresh");
-            why.clear();
-            result = TryOpen(path, why);
-            if (result == OpenResult::Ok) return true;
-        } else {
-            Log("store: " + path + " is not usable (" + why + ") and cannot be moved aside");
-        }
-    }
-    // A locked or unreachable file is left alone: it may be fine, just not ours right now.
-    Log("store: cannot open " + path + " (" + why + "); settings are kept in memory only");
-    OpenInMemory();
-    return false;
-}
-
-SettingsStore::OpenResult SettingsStore::TryOpen(const std::string& path, std::string& why) {
-    const bool existed = IsRegularFile(path);
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    // A bad file stays open until it has been moved aside: closing the last connection would
-    // delete its -wal and -shm files, which belong with it.
-    const auto fail = [&](int code) {
-        if (why.empty()) why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        const bool bad = !IsTransient(code) && (existed || IsRegularFile(path));
-        if (!bad) {
-            CloseLocked();
-            return IsTransient(code) ? OpenResult::Busy : OpenResult::Unusable;
-        }
-        return OpenResult::Bad;
-    };
-    if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-
-    std::string check;
-    if (!QueryText(db_, "PRAGMA integrity_check", check, why))
-        return fail(sqlite3_extended_errcode(db_));
-    if (check != "ok") {
-        why = "integrity check: " + check;
-        return fail(SQLITE_CORRUPT);
-    }
-
-    // Checked before anything is written: a file that is not ours is moved aside untouched.
-    std::string tables, ours;
-    if (!QueryText(db_, "SELECT count(*) FROM sqlite_master", tables, why) ||
-        !QueryText(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='settings'",
-                   ours, why))
-        return fail(sqlite3_extended_errcode(db_));
-    if (tables != "0" && ours != "1") {
-        why = "no settings table";
-        return fail(SQLITE_CORRUPT);
-    }
-    std::string probe;
-    if (ours == "1" &&
-        !QueryText(db_, "SELECT key, int_value, text_value FROM settings LIMIT 0", probe, why))
-        return fail(SQLITE_CORRUPT);
-    std::string mode;
-    if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, why))
-        return fail(sqlite3_extended_errcode(db_));
-    if (mode != "wal") Log("store: write-ahead log unavailable for " + path + "; using " + mode);
-    if (!Exec(db_, "PRAGMA synchronous=FULL", why)) return fail(sqlite3_extended_errcode(db_));
-
-    if (tables == "0" &&
-        (!Exec(db_, kCreateTable, why) || !Exec(db_, "PRAGMA user_version=1", why)))
-        return fail(sqlite3_extended_errcode(db_));
-    if (!PrepareAll(why)) return fail(SQLITE_CORRUPT);
     path_ = path;
-    return OpenResult::Ok;
-}
-
-bool SettingsStore::PrepareAll(std::string& why) {
-    struct Entry {
-        sqlite3_stmt* Statements::*slot;
-        const char* sql;
-    };
-    static constexpr Entry kEntries[] = {
-        {&Statements::getInt, "SELECT int_value FROM settings WHERE key = ?1"},
-        {&Statements::getText, "SELECT text_value FROM settings WHERE key = ?1"},
-        {&Statements::has, "SELECT 1 FROM settings WHERE key = ?1"},
-        {&Statements::setInt,
-         "INSERT OR REPLACE INTO settings (key, int_value, text_value) VALUES (?1, ?2, NULL)"},
-        {&Statements::setText,
-         "INSERT OR REPLACE INTO settings (key, int_value, text_value) VALUES (?1, NULL, ?2)"},
-        {&Statements::remove, "DELETE FROM settings WHERE key = ?1"},
-        {&Statements::removeAll, "DELETE FROM settings"},
-        {&Statements::begin, "BEGIN IMMEDIATE"},
-        {&Statements::commit, "COMMIT"},
-        {&Statements::rollback, "ROLLBACK"},
-    };
-    for (const Entry& e : kEntries) {
-        if (sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, &(st_.*e.slot),
-                               nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-    }
-    return true;
-}
-
-void SettingsStore::OpenInMemory() {
-    CloseLocked();
-    std::string why;
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !Exec(db_, kCreateTable, why) ||
-        !PrepareAll(why)) {
-        // Only an out-of-memory process gets here; every call then reads defaults.
-        Log("store: cannot create the in-memory settings: " + why);
-        CloseLocked();
-    }
+    mode_ = Mode::Held;
+    return Attach(true, std::chrono::milliseconds(0));
 }
 
 void SettingsStore::CloseLocked() {
-    for (sqlite3_stmt** s : {&st_.getInt, &st_.getText, &st_.has, &st_.setInt, &st_.setText,
-                             &st_.remove, &st_.removeAll, &st_.begin, &st_.commit, &st_.rollback}) {
-        sqlite3_finalize(*s);
-        *s = nullptr;
+    if (mode_ == Mode::Closed) return;
+    if (mode_ == Mode::Held && (!held_.empty() || rewriteAll_)) {
+        Attach(false, kCloseWait);
+        if (mode_ == Mode::Held)
+            Log("store: " + std::to_string(heldChanges()) + " changes could not be written to " +
+                path_ + " and are lost");
     }
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    Detach(mode_ == Mode::File);
+    lock_.Release();
+    mode_ = Mode::Closed;
     path_.clear();
+    heldWhy_.clear();
+    values_.clear();
+    held_.clear();
+    rewriteAll_ = false;
     transactionDepth_ = 0;
-    transactionFailed_ = false;
 }
 
 void SettingsStore::EnsureOpen() {
-    if (!db_) Open();
+    if (mode_ == Mode::Closed) OpenLocked((fs::path(DataFolder()) / "settings.db").string());
 }
 
-void SettingsStore::Failed(int rc, const char* what, std::string_view key) {
-    Log(std::string("store: ") + what + " '" + std::string(key) +
-        "' failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
-    if (transactionDepth_ > 0) {
-        transactionFailed_ = true;
+void SettingsStore::Detach(bool clean) {
+    if (!db_) return;
+    // Only a connection to a healthy file folds its log back into the file on closing: one that
+    // failed, or one to a file just moved aside, leaves both files exactly as they are.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, clean ? 0 : 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+SettingsStore::Verdict SettingsStore::FromCode(int rc, const char* step) const {
+    std::string why = std::string(step) + ": " + Describe(db_, rc);
+    return {IsForeign(rc) ? Verdict::Foreign : Verdict::Keep, std::move(why)};
+}
+
+SettingsStore::Verdict SettingsStore::OpenFile(bool write, Values& read) {
+    const int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
+                            : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (db_) {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A locked file fails at once; the change is held and tried again later.
+        sqlite3_busy_timeout(db_, 0);
+    }
+    if (rc != SQLITE_OK) return FromCode(rc, "open");
+
+    // Proven before anything is written: a file that is not ours is moved aside untouched.
+    std::vector<std::vector<std::string>> rows;
+    if ((rc = Query(db_, "PRAGMA integrity_check", 1, rows)) != SQLITE_OK)
+        return FromCode(rc, "check");
+    if (rows.size() != 1 || rows[0][0] != "ok")
+        return {Verdict::Foreign,
+                "integrity check: " + (rows.empty() ? std::string() : rows[0][0])};
+    if ((rc = Query(db_, "SELECT count(*) FROM sqlite_master", 1, rows)) != SQLITE_OK)
+        return FromCode(rc, "check");
+    const bool empty = rows.at(0).at(0) == "0";
+    if ((rc = Query(db_, "SELECT name, pk FROM pragma_table_info('settings')", 2, rows)) !=
+        SQLITE_OK)
+        return FromCode(rc, "check");
+    const std::vector<std::vector<std::string>> ours = {
+        {"key", "1"}, {"int_value", "0"}, {"text_value", "0"}};
+    if (rows.empty() && !empty) return {Verdict::Foreign, "no settings table"};
+    if (!rows.empty() && rows != ours)
+        return {Verdict::Foreign, "the settings table has other columns"};
+    if (!rows.empty() && (rc = LoadAll(read)) != SQLITE_OK) return FromCode(rc, "read");
+    Verdict verdict;
+    verdict.read = true;
+    if (!write) return verdict;
+
+    // Made ready to write: any failure here leaves the file as it was.
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return {Verdict::Keep, "the file is read-only", true};
+    if ((rc = Query(db_, "PRAGMA journal_mode=WAL", 1, rows)) != SQLITE_OK) {
+        Verdict v = FromCode(rc, "write");
+        v.read = true;
+        return v;
+    }
+    const std::string mode = rows.empty() ? std::string() : rows[0][0];
+    if ((rc = Run(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+        (rc = Run(db_, "BEGIN IMMEDIATE")) != SQLITE_OK ||
+        (rc = Run(db_, kCreateTable)) != SQLITE_OK ||
+        (empty && (rc = Run(db_, "PRAGMA user_version=1")) != SQLITE_OK) ||
+        (rc = Run(db_, "COMMIT")) != SQLITE_OK) {
+        Verdict v = FromCode(rc, "write");
+        if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
+        v.read = true;
+        return v;
+    }
+    if (mode != "wal") Log("store: write-ahead log unavailable for " + path_ + "; using " + mode);
+    return verdict;
+}
+
+int SettingsStore::LoadAll(Values& out) {
+    sqlite3_stmt* s = nullptr;
+    int rc =
+        sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM settings", -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        Value v;
+        if (sqlite3_column_type(s, 2) == SQLITE_TEXT) {
+            v.kind = Value::Text;
+            v.string.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                            static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+        } else if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
+            v.kind = Value::Int;
+            v.number = sqlite3_column_int64(s, 1);
+        }
+        const unsigned char* key = sqlite3_column_text(s, 0);
+        out.insert_or_assign(
+            std::string(reinterpret_cast<const char*>(
+                            key ? key : reinterpret_cast<const unsigned char*>("")),
+                        static_cast<size_t>(sqlite3_column_bytes(s, 0))),
+            std::move(v));
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(s);
+    return rc;
+}
+
+bool SettingsStore::Attach(bool firstTry, std::chrono::milliseconds lockWait) {
+    lastTry_ = std::chrono::steady_clock::now();
+    std::string why;
+    const bool wasHeld = !heldWhy_.empty();
+    Values read;
+    const auto takeRead = [&] {
+        for (const Op& op : held_) Apply(op, read);
+        values_ = std::move(read);
+    };
+
+    if (!lock_.held()) {
+        const FolderLock::Result r = lock_.Acquire(LockPathFor(path_), lockWait, why);
+        if (r != FolderLock::Result::Held) {
+            // Another instance writes the file: its values are read, ours are held.
+            if (firstTry && fs::is_regular_file(path_)) {
+                if (OpenFile(false, read).read) takeRead();
+                Detach(false);
+            }
+            Hold(r == FolderLock::Result::Taken
+                     ? "another Vexlor is using " + fs::path(path_).parent_path().string()
+                     : why);
+            return false;
+        }
+    }
+
+    struct stat st;
+    if (lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Hold("cannot use " + path_ + ": it is not a file");
+        return false;
+    }
+
+    Verdict v = OpenFile(true, read);
+    if (v.kind == Verdict::Foreign) {
+        // Moved while still open: closing the last connection would fold or delete its -wal.
+        const std::string aside = MoveAside(path_);
+        Detach(false);
+        if (aside.empty()) {
+            Hold(path_ + " is not a settings file (" + v.why + ") and cannot be moved aside");
+            return false;
+        }
+        Log("store: " + path_ + " is not a settings file (" + v.why + "); moved aside to " + aside +
+            ", starting a new one");
+        // The new file takes every value known, not only the held changes.
+        rewriteAll_ = true;
+        read.clear();
+        v = OpenFile(true, read);
+    }
+    if (v.kind != Verdict::Ok) {
+        if (v.read && !rewriteAll_) takeRead();
+        Detach(false);
+        Hold("cannot write " + path_ + " (" + v.why + ")");
+        return false;
+    }
+    if (!rewriteAll_) takeRead();
+
+    const size_t held = heldChanges();
+    if (WriteHeld(why) != SQLITE_OK) {
+        Detach(false);
+        Hold("cannot write " + path_ + " (" + why + ")");
+        return false;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    mode_ = Mode::File;
+    if (wasHeld)
+        Log("store: writing to " + path_ + " again; " + std::to_string(held) +
+            " held changes saved");
+    heldWhy_.clear();
+    return true;
+}
+
+int SettingsStore::WriteHeld(std::string& why) {
+    if (held_.empty() && !rewriteAll_) return SQLITE_OK;
+    int rc = Run(db_, "BEGIN IMMEDIATE");
+    const auto run = [&](const char* sql, const std::string& key, const Value* v) {
+        if (rc != SQLITE_OK) return;
+        rc = Run(db_, sql, [&](sqlite3_stmt* s) {
+            BindText(s, 1, key);
+            if (v && v->kind == Value::Text)
+                BindText(s, 2, v->string);
+            else if (v)
+                sqlite3_bind_int64(s, 2, v->number);
+        });
+    };
+    if (rewriteAll_) {
+        run(kDeleteAll, {}, nullptr);
+        for (const auto& [key, value] : values_)
+            run(value.kind == Value::Text ? kSetText : kSetInt, key, &value);
+    } else {
+        for (const Op& op : held_) {
+            switch (op.kind) {
+                case OpKind::Set:
+                    run(op.value.kind == Value::Text ? kSetText : kSetInt, op.key, &op.value);
+                    break;
+                case OpKind::Raise:
+                    run(kRaiseInt, op.key, &op.value);
+                    break;
+                case OpKind::Delete:
+                    run(kDelete, op.key, nullptr);
+                    break;
+                case OpKind::DeleteAll:
+                    run(kDeleteAll, op.key, nullptr);
+                    break;
+            }
+        }
+    }
+    if (rc == SQLITE_OK) rc = Run(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        why = Describe(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
+        return rc;
+    }
+    held_.clear();
+    rewriteAll_ = false;
+    return SQLITE_OK;
+}
+
+void SettingsStore::Hold(const std::string& why) {
+    mode_ = Mode::Held;
+    lastTry_ = std::chrono::steady_clock::now();
+    if (why == heldWhy_) return;
+    heldWhy_ = why;
+    Log("store: " + why + "; settings are kept in memory and the file is tried again every " +
+        std::to_string(retryInterval_.count() / 1000.0).substr(0, 3) + " s");
+}
+
+bool SettingsStore::DueForRetry() const {
+    return std::chrono::steady_clock::now() - lastTry_ >= retryInterval_;
+}
+
+void SettingsStore::Tick() {
+    Lock lock(mutex_);
+    if (mode_ == Mode::Held && DueForRetry()) Attach(false, std::chrono::milliseconds(0));
+}
+
+bool SettingsStore::RetryNow() {
+    Lock lock(mutex_);
+    if (mode_ == Mode::Held) Attach(false, std::chrono::milliseconds(0));
+    return mode_ == Mode::File && held_.empty();
+}
+
+void SettingsStore::Apply(const Op& op, Values& into) {
+    switch (op.kind) {
+        case OpKind::Set:
+            into.insert_or_assign(op.key, op.value);
+            break;
+        case OpKind::Raise: {
+            auto it = into.find(op.key);
+            if (it == into.end())
+                into.emplace(op.key, op.value);
+            else if (it->second.kind != Value::Int || it->second.number < op.value.number)
+                it->second = op.value;
+            break;
+        }
+        case OpKind::Delete:
+            into.erase(op.key);
+            break;
+        case OpKind::DeleteAll:
+            into.clear();
+            break;
+    }
+}
+
+void SettingsStore::Change(Op op) {
+    Apply(op, values_);
+    const auto sameKey = [&](const Op& o) {
+        return o.kind != OpKind::DeleteAll && o.key == op.key;
+    };
+    bool hold = true;
+    switch (op.kind) {
+        case OpKind::DeleteAll:
+            held_.clear();
+            break;
+        case OpKind::Set:
+        case OpKind::Delete:
+            std::erase_if(held_, sameKey);
+            break;
+        case OpKind::Raise: {
+            // Raises in a row are one raise to the highest; after a set or delete, both stay.
+            auto last = std::find_if(held_.rbegin(), held_.rend(), sameKey);
+            if (last != held_.rend() && last->kind == OpKind::Raise) {
+                last->value.number = std::max(last->value.number, op.value.number);
+                hold = false;
+            }
+            break;
+        }
+    }
+    if (hold) held_.push_back(std::move(op));
+    if (transactionDepth_ == 0) Flush();
+}
+
+void SettingsStore::Flush() {
+    if (mode_ == Mode::Held) {
+        if (DueForRetry()) Attach(false, std::chrono::milliseconds(0));
         return;
     }
-    if (IsCorrupt(rc)) Recover(sqlite3_errstr(rc));
+    if (mode_ != Mode::File) return;
+    std::string why;
+    const int rc = WriteHeld(why);
+    if (rc == SQLITE_OK) return;
+    Detach(false);
+    Hold("cannot write " + path_ + " (" + why + ")");
+    // A file gone bad is checked again at once, and moved aside if it proves not ours.
+    if (IsForeign(rc)) Attach(false, std::chrono::milliseconds(0));
 }
 
-bool SettingsStore::Recover(const std::string& why) {
-    const std::string path = path_;
-    if (path.empty()) return false;
-    const std::string aside = MoveAside(path);
-    CloseLocked();
-    Log("store: " + path + " went bad (" + why + "); moved aside to " +
-        (aside.empty() ? std::string("nowhere") : aside) + ", starting fresh");
-    return OpenLocked(path);
+const SettingsStore::Value* SettingsStore::Find(std::string_view key) {
+    EnsureOpen();
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+int64_t SettingsStore::GetInt64(std::string_view key) {
+    Lock lock(mutex_);
+    const Value* v = Find(key);
+    return v && v->kind == Value::Int ? v->number : 0;
 }
 
 int SettingsStore::GetInt(std::string_view key) {
-    Lock lock(mutex_);
-    EnsureOpen();
-    if (!db_) return 0;
-    sqlite3_stmt* s = st_.getInt;
-    BindKey(s, key);
-    int value = 0;
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER)
-        value = sqlite3_column_int(s, 0);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Failed(rc, "read", key);
-    return value;
+    return static_cast<int>(std::clamp<int64_t>(GetInt64(key), INT_MIN, INT_MAX));
 }
 
 std::string SettingsStore::GetString(std::string_view key) {
     Lock lock(mutex_);
-    EnsureOpen();
-    std::string value;
-    if (!db_) return value;
-    sqlite3_stmt* s = st_.getText;
-    BindKey(s, key);
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT)
-        value.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                     static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Failed(rc, "read", key);
-    return value;
+    const Value* v = Find(key);
+    return v && v->kind == Value::Text ? v->string : std::string();
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
     Lock lock(mutex_);
-    EnsureOpen();
-    if (!db_) return false;
-    sqlite3_stmt* s = st_.has;
-    BindKey(s, key);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Failed(rc, "read", key);
-    return rc == SQLITE_ROW;
+    return Find(key) != nullptr;
 }
 
-template <class Bind>
-void SettingsStore::RunWrite(sqlite3_stmt* Statements::*which, std::string_view key,
-                             const Bind& bind, const char* what) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        EnsureOpen();
-        if (!db_) return;
-        sqlite3_stmt* s = st_.*which;
-        bind(s);
-        const int rc = StepAll(s);
-        if (rc == SQLITE_DONE) return;
-        const bool retry = IsCorrupt(rc) && transactionDepth_ == 0 && !path_.empty();
-        Failed(rc, what, key);
-        if (!retry) return;
-    }
-}
-
-void SettingsStore::SetInt(std::string_view key, int value) {
+void SettingsStore::SetInt(std::string_view key, int64_t value) {
     Lock lock(mutex_);
-    RunWrite(
-        &Statements::setInt, key,
-        [&](sqlite3_stmt* s) {
-            BindKey(s, key);
-            sqlite3_bind_int(s, 2, value);
-        },
-        "set");
+    EnsureOpen();
+    Change({OpKind::Set, std::string(key), {Value::Int, value, {}}});
+}
+
+bool SettingsStore::RaiseInt(std::string_view key, int64_t value) {
+    Lock lock(mutex_);
+    const Value* v = Find(key);
+    const bool higher = (v && v->kind == Value::Int ? v->number : 0) < value;
+    Change({OpKind::Raise, std::string(key), {Value::Int, value, {}}});
+    return higher;
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Lock lock(mutex_);
-    RunWrite(
-        &Statements::setText, key,
-        [&](sqlite3_stmt* s) {
-            BindKey(s, key);
-            sqlite3_bind_text(s, 2, value.data() ? value.data() : "",
-                              static_cast<int>(value.size()), SQLITE_STATIC);
-        },
-        "set");
+    EnsureOpen();
+    Change({OpKind::Set, std::string(key), {Value::Text, 0, std::string(value)}});
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
     Lock lock(mutex_);
-    RunWrite(
-        &Statements::remove, key, [&](sqlite3_stmt* s) { BindKey(s, key); }, "delete");
+    EnsureOpen();
+    Change({OpKind::Delete, std::string(key), {}});
 }
 
 void SettingsStore::DeleteAll() {
     Lock lock(mutex_);
-    RunWrite(
-        &Statements::removeAll, "*", [](sqlite3_stmt*) {}, "delete");
+    EnsureOpen();
+    Change({OpKind::DeleteAll, {}, {}});
 }
 
 bool SettingsStore::Transact(const std::function<void()>& writes) {
     Lock lock(mutex_);
     EnsureOpen();
-    if (!db_) return false;
     if (transactionDepth_ > 0) {
         writes();
-        return !transactionFailed_;
+        return mode_ == Mode::File;
     }
-    int rc = StepAll(st_.begin);
-    if (rc != SQLITE_DONE) {
-        Failed(rc, "begin", "transaction");
-        return false;
-    }
+    const Values values = values_;
+    const std::vector<Op> held = held_;
     transactionDepth_ = 1;
-    transactionFailed_ = false;
     try {
         writes();
     } catch (...) {
-        StepAll(st_.rollback);
+        values_ = values;
+        held_ = held;
         transactionDepth_ = 0;
         throw;
     }
     transactionDepth_ = 0;
-    if (!transactionFailed_) {
-        rc = StepAll(st_.commit);
-        if (rc == SQLITE_DONE) return true;
-        Log(std::string("store: commit failed: ") + sqlite3_errmsg(db_));
-    }
-    StepAll(st_.rollback);
-    transactionFailed_ = false;
-    return false;
+    Flush();
+    return mode_ == Mode::File && held_.empty();
 }
 
 namespace Settings {
 int GetInt(std::string_view key) {
     return SettingsStore::Get().GetInt(key);
 }
-void SetInt(std::string_view key, int value) {
+void SetInt(std::string_view key, int64_t value) {
     SettingsStore::Get().SetInt(key, value);
 }
 std::string GetString(std::string_view key) {

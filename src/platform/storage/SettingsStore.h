@@ -1,23 +1,38 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "storage/FolderLock.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace vx {
 
-// The game's key-value settings: integers and strings under text keys, in SQLite (WAL,
-// synchronous=FULL). Every set is committed to disk before it returns. A key holds one kind of
-// value: reading it as the other kind gives 0 or "", and setting it as the other kind replaces it.
+// The game's key-value settings: integers (64-bit) and strings under text keys, in SQLite (WAL,
+// synchronous=FULL). A key holds one kind of value: reading it as the other kind gives 0 or "",
+// and setting it as the other kind replaces it. Nothing is thrown; safe from any thread. Used
+// before Open, it opens DataFolder()/settings.db.
 //
-// A database that cannot be used (not a database, corrupt, not ours) is moved aside as
-// <name>.corrupt-<timestamp> with its -wal/-shm files, logged, and a fresh one takes its place;
-// if no file can be used at all the settings live in memory for the session. Nothing is thrown.
-// Safe from any thread. Used before Open, it opens DataFolder()/settings.db.
+// Every value lives in memory and every change goes to the file at once, committed before the
+// call returns. The file is never thrown away for a failure it may recover from:
+// - Only a file proven not ours — SQLite says corrupt or not a database, the integrity check
+//   fails, or the settings table is missing or has other columns — is moved aside as
+//   <name>.corrupt-<time> (with its -wal and -shm), never deleted, and its new name logged.
+// - Any other failure (I/O error, full disk, no file descriptors, no permission, read-only,
+//   a lock held by another program, another Vexlor on the folder) leaves the file as it is:
+//   the game plays on with what could be read, the changes are held in memory (inMemoryOnly()),
+//   logged once, and the file is tried again at most every retryInterval() — on the next
+//   change, on Tick() or on Close() — and the held changes are written once it works.
+// - One writer per data folder: the store holds an advisory lock on <name>.lock. A second
+//   instance reads the file, holds its changes in memory and takes over once the lock is free.
+// - Nothing waits on a locked database: a change that cannot be written at once is held.
 class SettingsStore {
   public:
     SettingsStore();
@@ -29,59 +44,107 @@ class SettingsStore {
     static SettingsStore& Get();
 
     // Opens (or creates) the database at `path`; empty is DataFolder()/settings.db. Closes the
-    // one open before. False when it ended in memory only.
+    // one open before. False when the file cannot be written now (the store then runs in
+    // memory and keeps trying the file).
     bool Open(const std::string& path = {});
+    // A last try to write what is held (waiting up to a second for another instance's lock),
+    // then closes. What still could not be written is logged as lost.
     void Close();
     bool isOpen() const;
-    // The file in use; empty while closed or in memory.
+    // The file in use or being retried; empty while closed.
     std::string path() const;
+    // True while changes are not reaching the file: the game tells the player so.
+    bool inMemoryOnly() const;
+    // The number of changes held in memory for the file.
+    size_t heldChanges() const;
 
-    int GetInt(std::string_view key);  // absent: 0
-    void SetInt(std::string_view key, int value);
+    // Tries the file again now if it is due (cheap otherwise); the game calls it every frame.
+    void Tick();
+    // Tries the file again now; true when it is in use and every held change is written.
+    bool RetryNow();
+    std::chrono::milliseconds retryInterval() const;
+    void SetRetryInterval(std::chrono::milliseconds interval);
+
+    // Absent: 0. GetInt clamps a stored value outside int's range to INT_MIN or INT_MAX.
+    int GetInt(std::string_view key);
+    int64_t GetInt64(std::string_view key);
+    void SetInt(std::string_view key, int64_t value);
+    // Compare-and-set for values that only grow (the best score): stores `value` if the key is
+    // absent, not an integer, or lower, as one conditional statement, so no other write can
+    // lower it. True when `value` is higher than what GetInt64 read before.
+    bool RaiseInt(std::string_view key, int64_t value);
     std::string GetString(std::string_view key);  // absent: ""
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // The sets and deletes inside `writes` are committed together when it returns, or none of
-    // them is (false). Nested calls join the outer transaction. Other threads wait meanwhile.
+    // The sets and deletes inside `writes` take effect together: at once in memory, and in the
+    // file in one transaction. True when the file has them when it returns; false when they are
+    // held in memory for the file (they are still in effect and are written later as one).
+    // Nested calls join the outer one. If `writes` throws, none of them takes effect.
     bool Transact(const std::function<void()>& writes);
 
   private:
-    enum class OpenResult { Ok, Busy, Unusable, Bad };
-    struct Statements {
-        sqlite3_stmt *getInt = nullptr, *getText = nullptr, *has = nullptr, *setInt = nullptr,
-                     *setText = nullptr, *remove = nullptr, *removeAll = nullptr, *begin = nullptr,
-                     *commit = nullptr, *rollback = nullptr;
+    struct Value {
+        enum Kind { Other, Int, Text } kind = Other;  // Other: a row with neither value
+        int64_t number = 0;
+        std::string string;
     };
+    enum class OpKind { Set, Raise, Delete, DeleteAll };
+    struct Op {
+        OpKind kind;
+        std::string key;
+        Value value;
+    };
+    // What opening the file found: usable, to be kept as it is for later, or proven not ours.
+    struct Verdict {
+        enum Kind { Ok, Keep, Foreign } kind = Ok;
+        std::string why;
+        bool read = false;  // the values could be read
+    };
+    enum class Mode { Closed, File, Held };
+    using Values = std::map<std::string, Value, std::less<>>;
 
     bool OpenLocked(const std::string& path);
-    OpenResult TryOpen(const std::string& path, std::string& why);
-    bool PrepareAll(std::string& why);
-    void OpenInMemory();
     void CloseLocked();
     void EnsureOpen();
-    // Runs a bound write statement; recovers from a corrupt file and retries once.
-    template <class Bind>
-    void RunWrite(sqlite3_stmt* Statements::*which, std::string_view key, const Bind& bind,
-                  const char* what);
-    // A failed read or write: logged; a corrupt file is replaced.
-    void Failed(int rc, const char* what, std::string_view key);
-    bool Recover(const std::string& why);
+    // Takes the folder lock (waiting up to `lockWait`), checks and reads the file, makes it
+    // ready to write and writes the held changes; false (logged once) when the store holds them.
+    bool Attach(bool firstTry, std::chrono::milliseconds lockWait);
+    // Opens path_ as db_ and checks it is ours; reads its rows into `read`; with `write`, makes
+    // it ready to write.
+    Verdict OpenFile(bool write, Values& read);
+    Verdict FromCode(int rc, const char* step) const;
+    void Detach(bool clean);
+    int LoadAll(Values& out);
+    // Writes the held changes in one transaction; an SQLite code.
+    int WriteHeld(std::string& why);
+    void Hold(const std::string& why);
+    void Change(Op op);
+    static void Apply(const Op& op, Values& into);
+    void Flush();
+    bool DueForRetry() const;
+    const Value* Find(std::string_view key);
 
     mutable std::recursive_mutex mutex_;
     sqlite3* db_ = nullptr;
-    Statements st_;
-    std::string path_;  // empty in memory
+    FolderLock lock_;
+    Mode mode_ = Mode::Closed;
+    std::string path_;
+    std::string heldWhy_;  // the reason last logged for holding, so each is logged once
+    Values values_;
+    std::vector<Op> held_;
+    bool rewriteAll_ = false;  // a fresh file takes every value, not only the held ones
     int transactionDepth_ = 0;
-    bool transactionFailed_ = false;
+    std::chrono::steady_clock::time_point lastTry_{};
+    std::chrono::milliseconds retryInterval_{3000};
 };
 
 // Shorthands for SettingsStore::Get().
 namespace Settings {
 int GetInt(std::string_view key);
-void SetInt(std::string_view key, int value);
+void SetInt(std::string_view key, int64_t value);
 std::string GetString(std::string_view key);
 void SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);

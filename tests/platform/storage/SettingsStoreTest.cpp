@@ -296,16 +296,17 @@ TEST_F(SettingsStoreTest, WritesFromManyThreadsAllLand) {
             EXPECT_EQ(store.GetInt("t" + std::to_string(t) + "." + std::to_string(i)), t * 100 + i);
 }
 
-TEST_F(SettingsStoreTest, TableDroppedUnderneathIsLoggedNotFatal) {
+TEST_F(SettingsStoreTest, TableDroppedUnderneathIsRecreatedWithTheHeldChange) {
     ASSERT_TRUE(store.Open(path));
     store.SetInt("coins", 5);
     ExecRaw(path, "DROP TABLE settings");
-    EXPECT_EQ(store.GetInt("coins"), 0);
-    EXPECT_EQ(store.GetString("coins"), "");
-    EXPECT_FALSE(store.HasKey("coins"));
+    EXPECT_EQ(store.GetInt("coins"), 5) << "reads come from memory";
     store.SetInt("coins", 6);
-    EXPECT_TRUE(log.Contains("store: read 'coins' failed")) << log.All();
-    EXPECT_TRUE(log.Contains("store: set 'coins' failed")) << log.All();
+    EXPECT_TRUE(store.inMemoryOnly());
+    EXPECT_TRUE(log.Contains("no such table")) << log.All();
+    EXPECT_TRUE(store.RetryNow());
+    EXPECT_EQ(QueryRaw(path, "SELECT int_value FROM settings WHERE key = 'coins'"), "6");
+    EXPECT_TRUE(FilesStartingWith("settings.db.corrupt").empty());
 }
 
 // ---- transactions -----------------------------------------------------------------------------
@@ -546,7 +547,12 @@ TEST_F(SettingsStoreTest, UnusablePathKeepsSettingsInMemory) {
     EXPECT_TRUE(FilesStartingWith("settings.db.corrupt").empty());
     store.SetInt("coins", 9);
     EXPECT_EQ(store.GetInt("coins"), 9);
-    EXPECT_EQ(store.path(), "");
+    EXPECT_TRUE(store.inMemoryOnly());
+    EXPECT_EQ(store.path(), path) << "still the file it tries again";
+
+    fs::remove(path);
+    EXPECT_TRUE(store.RetryNow());
+    EXPECT_EQ(QueryRaw(path, "SELECT int_value FROM settings WHERE key = 'coins'"), "9");
 }
 
 TEST_F(SettingsStoreTest, LockedFileIsLeftAloneAndNotMovedAside) {
