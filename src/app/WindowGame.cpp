@@ -1,5 +1,7 @@
 #include "app/WindowGame.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,19 +24,46 @@ bool DisplayAvailable() {
 #endif
 }
 
+namespace {
+
+// SIGUSR1 asks a windowed game to log its frame counts (`kill -USR1 <pid>`): how a player or a
+// test sees the pacing of the game they are looking at.
+std::atomic<bool> g_countsAsked{false};
+
+extern "C" void AskForCounts(int) {
+    g_countsAsked = true;
+}
+
+std::string Counts(const FrameLoop::Stats& st, double seconds) {
+    char at[32];
+    std::snprintf(at, sizeof at, "%.3f", seconds);
+    return std::to_string(st.stepped) + " frames stepped, " + std::to_string(st.presented) +
+           " presented, " + std::to_string(st.idleFrames) + " at the idle rate, at " + at + " s";
+}
+
+}  // namespace
+
 int RunWindow(Engine& engine, const Options& o) {
     SdlBackend sdl;
     SdlOptions so;
     if (!sdl.Init(so)) return -1;
     sdl.Attach(engine);
     GameSession session(o);
-    FrameLoop loop(engine, sdl, session.LoopFor({}));
+    const double start = sdl.Now();
+    FrameLoop* running = nullptr;
+    LoopOptions options = session.LoopFor({});
+    options.afterFrame = [&, inner = std::move(options.afterFrame)](Engine& e) {
+        if (g_countsAsked.exchange(false))
+            Log("loop: " + Counts(running->stats(), sdl.Now() - start));
+        return inner ? inner(e) : true;
+    };
+    FrameLoop loop(engine, sdl, std::move(options));
+    running = &loop;
+    std::signal(SIGUSR1, AskForCounts);
     loop.Run();
+    std::signal(SIGUSR1, SIG_DFL);
     session.Finish(engine);
-    const FrameLoop::Stats& st = loop.stats();
-    Log("loop: " + std::to_string(st.stepped) + " frames stepped, " +
-        std::to_string(st.presented) + " presented, " + std::to_string(st.idleFrames) +
-        " at the idle rate");
+    Log("loop: " + Counts(loop.stats(), sdl.Now() - start));
     return engine.exitCode();
 }
 

@@ -9,6 +9,7 @@
 #include "screens/Messages.h"
 #include "screens/PopUp.h"
 #include "sys/Application.h"
+#include "sys/Log.h"
 
 namespace {
 // Beyond 0 and 1: the drawn alpha is limited, so the overlay is fully opaque before the load and
@@ -30,7 +31,8 @@ void Navigation::OnSceneLoaded() {
     Start(EndLoadingScene());
 }
 
-void Navigation::OnAppPause(bool) {
+void Navigation::OnAppPause(bool paused) {
+    vx::Log(paused ? "game: the app is paused" : "game: the app is back");
     if (GlobalData::isInGamePlay && GameManager::Instance) GameManager::Instance->DoPause();
 }
 

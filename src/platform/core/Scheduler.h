@@ -19,7 +19,8 @@ public:
     void StopAllOf(Component& host);
     bool Running(uint32_t slot, uint32_t generation) const;
 
-    // Frame phases. `now` is the scaled time of this frame.
+    // Frame phases: one-frame waits and timed waits that are due by the frame's time (set by
+    // BeginFrame), then end-of-frame waits.
     void ResumeFrameAndTimed();
     void ResumeEndOfFrame();
 
@@ -31,7 +32,8 @@ public:
     void WaitSeconds(uint32_t slot, float seconds);
     bool WaitChild(uint32_t slot, uint32_t childSlot, uint32_t childGeneration);
 
-    // Called at the start of every frame with its number and scaled time.
+    // Called at the start of every frame with its number and `now`, the scaled time since start
+    // at this frame: timed waits are due against it, so they stop while the time scale is 0.
     void BeginFrame(uint64_t frame, double now) {
         frame_ = frame;
         now_ = now;
