@@ -1,7 +1,9 @@
 #include "storage/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -103,6 +105,21 @@ int Query(sqlite3* db, const char* sql, int columns, std::vector<std::vector<std
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+// `path` for a file: URI, its reserved characters escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 std::string LockPathFor(const std::string& path) {
@@ -227,10 +244,18 @@ SettingsStore::Verdict SettingsStore::FromCode(int rc, const char* step) const {
     return {IsForeign(rc) ? Verdict::Foreign : Verdict::Keep, std::move(why)};
 }
 
-SettingsStore::Verdict SettingsStore::OpenFile(bool write, Values& read) {
-    const int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
-                            : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+SettingsStore::Verdict SettingsStore::OpenFile(Access access, Values& read) {
+    const bool write = access == Access::Write;
+    int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
+                      : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    std::string name = path_;
+    if (access == Access::Snapshot) {
+        // The file alone, without locks or shared memory: what a full disk or a missing
+        // file descriptor still lets the game read.
+        name = "file:" + UriPath(path_) + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (db_) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -327,7 +352,7 @@ bool SettingsStore::Attach(bool firstTry, std::chrono::milliseconds lockWait) {
         if (r != FolderLock::Result::Held) {
             // Another instance writes the file: its values are read, ours are held.
             if (firstTry && fs::is_regular_file(path_)) {
-                if (OpenFile(false, read).read) takeRead();
+                if (OpenFile(Access::Read, read).read) takeRead();
                 Detach(false);
             }
             Hold(r == FolderLock::Result::Taken
@@ -343,7 +368,14 @@ bool SettingsStore::Attach(bool firstTry, std::chrono::milliseconds lockWait) {
         return false;
     }
 
-    Verdict v = OpenFile(true, read);
+    // A file this process may not write is not handed to SQLite to write: it would open it to
+    // read instead and make a -shm file as read-only as the file, left behind after a fix.
+    Verdict v;
+    if (const int fd = open(path_.c_str(), O_RDWR | O_CLOEXEC); fd >= 0)
+        close(fd);
+    else if (errno == EACCES || errno == EPERM || errno == EROFS)
+        v = {Verdict::Keep, std::string("cannot open it to write: ") + std::strerror(errno)};
+    if (v.kind == Verdict::Ok) v = OpenFile(Access::Write, read);
     if (v.kind == Verdict::Foreign) {
         // Moved while still open: closing the last connection would fold or delete its -wal.
         const std::string aside = MoveAside(path_);
@@ -357,9 +389,18 @@ bool SettingsStore::Attach(bool firstTry, std::chrono::milliseconds lockWait) {
         // The new file takes every value known, not only the held changes.
         rewriteAll_ = true;
         read.clear();
-        v = OpenFile(true, read);
+        v = OpenFile(Access::Write, read);
     }
     if (v.kind != Verdict::Ok) {
+        if (!v.read && firstTry) {
+            // A file that cannot be opened to write may still be read, for the game to show:
+            // as it is when its write-ahead log is empty, else through SQLite's locks.
+            Detach(false);
+            read.clear();
+            struct stat wal;
+            const bool logEmpty = stat((path_ + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+            v.read = OpenFile(logEmpty ? Access::Snapshot : Access::Read, read).read;
+        }
         if (v.read && !rewriteAll_) takeRead();
         Detach(false);
         Hold("cannot write " + path_ + " (" + v.why + ")");
@@ -431,10 +472,13 @@ int SettingsStore::WriteHeld(std::string& why) {
 void SettingsStore::Hold(const std::string& why) {
     mode_ = Mode::Held;
     lastTry_ = std::chrono::steady_clock::now();
-    if (why == heldWhy_) return;
+    // Once a spell: the retries of a file that keeps failing say nothing more.
+    if (!heldWhy_.empty()) return;
     heldWhy_ = why;
+    char every[32];
+    std::snprintf(every, sizeof every, "%g s", static_cast<double>(retryInterval_.count()) / 1000);
     Log("store: " + why + "; settings are kept in memory and the file is tried again every " +
-        std::to_string(retryInterval_.count() / 1000.0).substr(0, 3) + " s");
+        every);
 }
 
 bool SettingsStore::DueForRetry() const {

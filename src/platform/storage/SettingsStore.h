@@ -112,9 +112,10 @@ class SettingsStore {
     // Takes the folder lock (waiting up to `lockWait`), checks and reads the file, makes it
     // ready to write and writes the held changes; false (logged once) when the store holds them.
     bool Attach(bool firstTry, std::chrono::milliseconds lockWait);
-    // Opens path_ as db_ and checks it is ours; reads its rows into `read`; with `write`, makes
-    // it ready to write.
-    Verdict OpenFile(bool write, Values& read);
+    // Opens path_ as db_ and checks it is ours; reads its rows into `read`; for Write, makes it
+    // ready to write.
+    enum class Access { Write, Read, Snapshot };
+    Verdict OpenFile(Access access, Values& read);
     Verdict FromCode(int rc, const char* step) const;
     void Detach(bool clean);
     int LoadAll(Values& out);
@@ -132,7 +133,7 @@ class SettingsStore {
     FolderLock lock_;
     Mode mode_ = Mode::Closed;
     std::string path_;
-    std::string heldWhy_;  // the reason last logged for holding, so each is logged once
+    std::string heldWhy_;  // why this spell of holding began (logged once); empty while writing
     Values values_;
     std::vector<Op> held_;
     bool rewriteAll_ = false;  // a fresh file takes every value, not only the held ones
