@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &ru);
     const vx::GlRenderer::Stats& s = sdl.renderer().stats();
     std::printf("render bench: %dx%d, %d frames, %d draw calls, %d meshes, %d quads per frame\n",
-                vx::Screen::width, vx::Screen::height, frames, s.drawCalls, s.meshes, s.quads);
+                vx::Screen::width(), vx::Screen::height(), frames, s.drawCalls, s.meshes, s.quads);
     std::printf("frame time (submit)   p50 %.2f ms  p99 %.2f ms\n", Percentile(submit, 0.5),
                 Percentile(submit, 0.99));
     std::printf("frame time (finished) p50 %.2f ms  p99 %.2f ms\n", Percentile(finished, 0.5),

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/GameStatic.h"
+
 // The wallet facade: every coin change of the game goes through it. Balances are kept in memory
 // for this session until the store package takes them over; every id counts as known.
 class IStore {
@@ -18,5 +20,5 @@ class IStore {
     static void ResetBalances() { balances_.clear(); }
 
   private:
-    static inline std::vector<std::pair<std::string, int>> balances_;
+    static inline GameStatic<std::vector<std::pair<std::string, int>>> balances_;
 };

@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 #include "sys/Clock.h"
 
 // Which offers the game-over screen shows, and the small persistent state behind them: when the
@@ -11,7 +12,7 @@
 // button was used.
 class IncentiveService : public vx::ComponentOf<IncentiveService> {
   public:
-    static inline vx::Handle<IncentiveService> Instance;
+    static inline GameStatic<vx::Handle<IncentiveService>> Instance;
 
     static constexpr const char* DAILY_OFFER_TIME = "DAILY_OFFER_TIME";
     static constexpr const char* FIRST_TIME_OFFER = "FIRST_TIME_OFFER";

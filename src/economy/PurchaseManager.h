@@ -7,6 +7,7 @@
 #include "core/Component.h"
 #include "core/Handle.h"
 #include "core/SceneObject.h"
+#include "foundation/GameStatic.h"
 
 class ItemInfo;
 
@@ -15,7 +16,7 @@ class ItemInfo;
 // with the coins screen.
 class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
   public:
-    static inline vx::Handle<PurchaseManager> Instance;
+    static inline GameStatic<vx::Handle<PurchaseManager>> Instance;
     static constexpr const char* last_player_saved = "last_player_saved_";
 
     std::vector<vx::Handle<vx::SceneObject>> itemPrefabs;  // the character templates, in order

@@ -2,6 +2,7 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 #include "screens/BackHandler.h"
 
 // The character gift panel, shown from the game-over screen's character box. The box that
@@ -9,7 +10,7 @@
 // back to a new game-over screen.
 class UICharacterGift : public vx::ComponentOf<UICharacterGift>, public BackHandler {
   public:
-    static inline vx::Handle<UICharacterGift> Instance;
+    static inline GameStatic<vx::Handle<UICharacterGift>> Instance;
 
     bool isToClose = true;  // whether Back may close the panel
 

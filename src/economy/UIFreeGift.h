@@ -2,13 +2,14 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 #include "screens/BackHandler.h"
 
 // The free coin gift panel, shown from the game-over screen's coin box. The gift box itself
 // comes with the gift; for now the panel can only be left, back to a new game-over screen.
 class UIFreeGift : public vx::ComponentOf<UIFreeGift>, public BackHandler {
   public:
-    static inline vx::Handle<UIFreeGift> Instance;
+    static inline GameStatic<vx::Handle<UIFreeGift>> Instance;
 
     bool isToClose = true;  // whether Back may close the panel
 

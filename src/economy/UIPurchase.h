@@ -2,6 +2,7 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 #include "screens/BackHandler.h"
 #include "ui/Animator.h"
 #include "ui/Canvas.h"
@@ -12,7 +13,7 @@
 // game-over screen after a run, else to the home menu.
 class UIPurchase : public vx::ComponentOf<UIPurchase>, public BackHandler {
   public:
-    static inline vx::Handle<UIPurchase> Instance;
+    static inline GameStatic<vx::Handle<UIPurchase>> Instance;
 
     vx::Handle<vx::Canvas> canvas;
     vx::Handle<vx::Text> currency;

@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "core/SceneObject.h"
+#include "foundation/GameStatic.h"
 #include "render/Material.h"
 #include "sys/Random.h"
 
 namespace {
 
 GameBehaviour::UIRaycast& InstalledRaycast() {
-    static GameBehaviour::UIRaycast raycast;
+    static GameStatic<GameBehaviour::UIRaycast> raycast;
     return raycast;
 }
 

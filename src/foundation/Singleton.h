@@ -6,6 +6,7 @@
 #include "core/Component.h"
 #include "core/Engine.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 #include "sys/Log.h"
 
 namespace singleton_detail {
@@ -21,7 +22,7 @@ template <class T, class Base = vx::Component>
 class Singleton : public vx::ComponentOf<T, Base> {
   public:
     // A destroyed instance reads as absent by itself.
-    static inline vx::Handle<T> instance;
+    static inline GameStatic<vx::Handle<T>> instance;
 
     // The stored instance, found first if none is live; null, with a line in the log, when the
     // scene holds no active T.

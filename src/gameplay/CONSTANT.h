@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "foundation/GameStatic.h"
+
 // Layer numbers, settings-store keys, and three build settings (filled from the build settings
 // file when the program starts).
 struct CONSTANT {
@@ -10,7 +12,7 @@ struct CONSTANT {
     static constexpr int CHECK_FOR_SCORE = 10;
     static constexpr const char* BEST_SCORE_KEY = "best_score_key";
     static constexpr const char* LAST_SCORE_KEY = "last_score_key";
-    static inline std::string LEADERBOARD_ID;
-    static inline std::string RATE_URL;
-    static inline std::string FB_PAGE;
+    static inline GameStatic<std::string> LEADERBOARD_ID;
+    static inline GameStatic<std::string> RATE_URL;
+    static inline GameStatic<std::string> FB_PAGE;
 };

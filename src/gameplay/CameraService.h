@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/Handle.h"
 #include "core/SceneObject.h"
+#include "foundation/GameStatic.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 
@@ -12,8 +13,9 @@
 // it eases between the home and the play position.
 class CameraService : public vx::ComponentOf<CameraService> {
   public:
-    static inline vx::Handle<CameraService> Instance;
-    static inline vx::Handle<vx::Camera> mainCamera;  // the camera the colour themes tint
+    static inline GameStatic<vx::Handle<CameraService>> Instance;
+    // The camera the colour themes tint.
+    static inline GameStatic<vx::Handle<vx::Camera>> mainCamera;
 
     vx::Handle<vx::SceneObject> target;  // the player
     glm::vec3 initialPosition{0};

@@ -6,6 +6,7 @@
 #include "core/Component.h"
 #include "core/Handle.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "render/Color.h"
 
 // The world's colour themes: theme 0 on every new scene, a different one at each colour switcher.
@@ -20,7 +21,7 @@ class ColorBank : public vx::ComponentOf<ColorBank> {
     };
     using Combination = std::shared_ptr<ColorCombination>;
 
-    static inline vx::Handle<ColorBank> Instance;
+    static inline GameStatic<vx::Handle<ColorBank>> Instance;
 
     std::vector<Combination> combinations;  // at least one; entry 0 starts every scene
     Combination currentCombination;

@@ -2,13 +2,14 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 
 // The flow of a run: reset when the scene loads, play, game over, pause and resume, replay.
 class GameManager : public vx::ComponentOf<GameManager> {
   public:
-    static inline vx::Handle<GameManager> Instance;
+    static inline GameStatic<vx::Handle<GameManager>> Instance;
     // Set by DoReplay before the reload; the next scene's DoReset clears it and plays at once.
-    static inline bool isToStartGame = false;
+    static inline GameStatic<bool> isToStartGame = false;
 
     void OnWake() override;
     void OnFirstFrame() override;

@@ -6,6 +6,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
+#include "foundation/GameStatic.h"
 
 // Copies of templates kept for reuse. The pool holds no list of its own: each caller passes the
 // list its copies live in, and the copies stay children of the parent they were made under.
@@ -13,7 +14,7 @@ class ObjectPool : public vx::ComponentOf<ObjectPool> {
   public:
     using ObjectList = std::vector<vx::Handle<vx::SceneObject>>;
 
-    static inline vx::Handle<ObjectPool> Get;
+    static inline GameStatic<vx::Handle<ObjectPool>> Get;
 
     void OnWake() override;
 

@@ -7,6 +7,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "render/Material.h"
 
 class PlatformSet;
@@ -16,7 +17,7 @@ class PlatformSet;
 // behind the cube. It also schedules the colour switchers and, platform by platform, the rubies.
 class PlatformManager : public vx::ComponentOf<PlatformManager> {
   public:
-    static inline vx::Handle<PlatformManager> Instance;
+    static inline GameStatic<vx::Handle<PlatformManager>> Instance;
 
     // Entry 0 carries the colour switcher; entries 0-2 are the only ones drawn below score 6.
     std::vector<vx::Handle<vx::SceneObject>> prefabs;

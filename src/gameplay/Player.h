@@ -9,6 +9,7 @@
 #include "core/Physics.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 
 class PlatformCollider;
 
@@ -17,7 +18,7 @@ class PlatformCollider;
 // (once the platform holder is in place) the run ends and the cube hops and falls.
 class Player : public vx::ComponentOf<Player> {
   public:
-    static inline vx::Handle<Player> Instance;
+    static inline GameStatic<vx::Handle<Player>> Instance;
 
     uint32_t platformColliderLayerMask = 0;  // layers the ground ray may hit
     vx::Handle<vx::SceneObject> cube;        // carries the character mesh

@@ -6,6 +6,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "render/ParticleSystem.h"
 #include "ui/Text.h"
 
@@ -13,10 +14,10 @@
 // settings store, the best-score celebration, and the in-play coin counter text.
 class ScoreManager : public vx::ComponentOf<ScoreManager> {
   public:
-    static inline vx::Handle<ScoreManager> Instance;
+    static inline GameStatic<vx::Handle<ScoreManager>> Instance;
     // Both survive scene reloads.
-    static inline int score = 0;
-    static inline int currentRuby = 0;  // the coin balance last shown
+    static inline GameStatic<int> score = 0;
+    static inline GameStatic<int> currentRuby = 0;  // the coin balance last shown
 
     vx::Handle<vx::SceneObject> scoreParent;
     vx::Handle<vx::SceneObject> rubyParent;

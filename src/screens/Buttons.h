@@ -2,12 +2,13 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 
 // The click handlers that the home menu and the game-over screen share. Each plays the click
 // sound, at the place the game gives it.
 class Buttons : public vx::ComponentOf<Buttons> {
   public:
-    static inline vx::Handle<Buttons> Instance;
+    static inline GameStatic<vx::Handle<Buttons>> Instance;
 
     void OnWake() override;
 

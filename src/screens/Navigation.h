@@ -4,6 +4,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 
@@ -12,7 +13,7 @@
 // requests are dropped.
 class Navigation : public vx::ComponentOf<Navigation> {
   public:
-    static inline vx::Handle<Navigation> Instance;
+    static inline GameStatic<vx::Handle<Navigation>> Instance;
 
     vx::Handle<vx::SceneObject> currentActivePanel;  // the panel that receives the back key
     vx::Handle<vx::Canvas> canvas;                   // the loading overlay's canvas

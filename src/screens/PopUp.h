@@ -8,6 +8,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -19,7 +20,7 @@ class PopUp : public vx::ComponentOf<PopUp> {
   public:
     using Callback = std::function<void(bool)>;
 
-    static inline vx::Handle<PopUp> Instance;
+    static inline GameStatic<vx::Handle<PopUp>> Instance;
 
     vx::Handle<vx::Canvas> canvas;
     vx::Handle<vx::Image> panel;  // the backdrop

@@ -5,6 +5,7 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 #include "media/AudioSource.h"
 #include "ui/Image.h"
 
@@ -12,15 +13,15 @@
 // IS_SOUND as the opposite of isSound: 1 means off, 0 or nothing stored means on.
 class SoundManager : public vx::ComponentOf<SoundManager> {
   public:
-    static inline vx::Handle<SoundManager> Instance;
+    static inline GameStatic<vx::Handle<SoundManager>> Instance;
 
     static constexpr const char* IS_SOUND = "isSound";
     // Sound is on. False until the first CheckSound, so effects asked for earlier are silent.
-    static inline bool isSound = false;
+    static inline GameStatic<bool> isSound = false;
 
     // The home menu's sound button picture. The home menu points this at its icon while it is
     // shown; when it is absent no icon is set.
-    static inline vx::Handle<vx::Image> soundIcon;
+    static inline GameStatic<vx::Handle<vx::Image>> soundIcon;
 
     vx::Handle<vx::AudioSource> button;
     vx::Handle<vx::AudioSource> star;

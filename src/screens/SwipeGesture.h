@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/Component.h"
+#include "foundation/GameStatic.h"
 
 // Who is told about a recognised swipe: the direction as a word and two rotations (degrees).
 using SwipeListener = std::function<void(const std::string& swipeDirection, glm::vec3 swipeRotation,
@@ -43,7 +44,7 @@ class SwipeGesture : public vx::ComponentOf<SwipeGesture> {
   public:
     using Swipe = SwipeListener;
 
-    static inline SwipeEvent OnSwipe;
+    static inline GameStatic<SwipeEvent> OnSwipe;
 
     glm::vec2 startPos{0};
     glm::vec2 endPos{0};

@@ -6,6 +6,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "ui/Canvas.h"
 
 class Tutorial;
@@ -15,7 +16,7 @@ class Tutorial;
 // panels, since the screen manager lives as long as the scene.
 class UI : public vx::ComponentOf<UI> {
   public:
-    static inline vx::Handle<UI> Instance;
+    static inline GameStatic<vx::Handle<UI>> Instance;
 
     vx::Handle<vx::Canvas> canvas;
     vx::Handle<Tutorial> tutorial;

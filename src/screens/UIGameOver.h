@@ -6,6 +6,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "render/Color.h"
 #include "screens/BackHandler.h"
 #include "ui/Text.h"
@@ -16,7 +17,7 @@
 // a quarter of a second after the fall; every new copy plays its showing again.
 class UIGameOver : public vx::ComponentOf<UIGameOver>, public BackHandler {
   public:
-    static inline vx::Handle<UIGameOver> Instance;
+    static inline GameStatic<vx::Handle<UIGameOver>> Instance;
 
     vx::Handle<vx::SceneObject> UIGameOverBottomButtons;
     vx::Handle<vx::SceneObject> UICharacterGiftBox;

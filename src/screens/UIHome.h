@@ -6,6 +6,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "foundation/GameStatic.h"
 #include "screens/BackHandler.h"
 #include "ui/Image.h"
 
@@ -13,7 +14,7 @@
 // two button groups the settings button swaps. Registered while it is shown.
 class UIHome : public vx::ComponentOf<UIHome>, public BackHandler {
   public:
-    static inline vx::Handle<UIHome> Instance;
+    static inline GameStatic<vx::Handle<UIHome>> Instance;
 
     vx::Handle<vx::SceneObject> logoParent;
     vx::Handle<vx::SceneObject> homeBottomButtons;

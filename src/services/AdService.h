@@ -4,12 +4,13 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 
 // Advertising. No ad objects exist yet, so nothing is shown: every game over is counted for the
 // interstitial schedule, no rewarded video is ever loaded.
 class AdService : public vx::ComponentOf<AdService> {
   public:
-    static inline vx::Handle<AdService> Instance;
+    static inline GameStatic<vx::Handle<AdService>> Instance;
 
     int MAX_COUNT_TO_SHOW_FULLSCREEN_AD = 3;
     int CURRENT_COUNT = 1;  // game overs since the last interstitial; starts at 1

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "foundation/GameStatic.h"
 
 // Usage statistics: screen views by name, and user-action events sent as custom events without
 // parameters. The names are constants of this class; the game sends nothing else.
@@ -35,8 +36,8 @@ class AnalyticsService : public vx::ComponentOf<AnalyticsService> {
 
     // What was sent in this process, oldest first; only the latest kMaxKept of each are kept.
     static constexpr size_t kMaxKept = 64;
-    static inline std::vector<std::string> reports;  // screen views
-    static inline std::vector<std::string> events;   // user actions
+    static inline GameStatic<std::vector<std::string>> reports;  // screen views
+    static inline GameStatic<std::vector<std::string>> events;   // user actions
 
     // Fire and forget.
     static void Report(const std::string& sceneName);

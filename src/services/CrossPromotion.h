@@ -2,12 +2,13 @@
 
 #include "core/Component.h"
 #include "core/Handle.h"
+#include "foundation/GameStatic.h"
 
 // The cross-promotion thumbnail of the home menu. No promotion is fetched yet, so the thumbnail
 // never has anything to show; showing and closing only keep its state.
 class CrossPromotion : public vx::ComponentOf<CrossPromotion> {
   public:
-    static inline vx::Handle<CrossPromotion> Instance;
+    static inline GameStatic<vx::Handle<CrossPromotion>> Instance;
 
     bool isThumbnailShown = false;
     int showRequests = 0;

@@ -34,7 +34,7 @@ class ButtonSpriteScene : public vx::test::GameFixture {
         Step();
     }
 
-    glm::vec2 onButton() const { return {vx::Screen::width / 2.0f, vx::Screen::height / 2.0f}; }
+    glm::vec2 onButton() const { return {vx::Screen::width() / 2.0f, vx::Screen::height() / 2.0f}; }
     glm::vec2 offButton() const { return {5, 5}; }
     void Push(vx::InputEvent::Kind kind, glm::vec2 at) { engine->input().Push({kind, at}); }
     // 0 at normalColor, 1 at hoverColor (white to black: the red channel says it all).

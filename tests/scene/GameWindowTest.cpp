@@ -16,6 +16,7 @@
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
 #include "gameplay/ScoreManager.h"
 #include "scene/Scene0.h"
@@ -97,7 +98,7 @@ protected:
             10))
             << name << " never came to rest on top";
         // Game-area pixels count from the bottom; the window's from the top.
-        Click(static_cast<int>(at.x), vx::Screen::height - 1 - static_cast<int>(at.y));
+        Click(static_cast<int>(at.x), vx::Screen::height() - 1 - static_cast<int>(at.y));
     }
     // Each screen of the path is kept as a picture beside the test binary.
     void Keep(const char* name) {

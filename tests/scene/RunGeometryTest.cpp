@@ -2,6 +2,7 @@
 
 #include "economy/IStore.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
 #include "gameplay/PlatformSet.h"
 #include "gameplay/Player.h"

@@ -5,28 +5,28 @@
 
 #include <unistd.h>
 
-#include "support/EngineFixture.h"
-#include "support/GameStatics.h"
+#include "foundation/GameStatics.h"
 #include "storage/SettingsStore.h"
+#include "support/EngineFixture.h"
 #include "sys/Random.h"
 
 namespace vx::test {
 
 // An engine, a settings store in a folder of its own, a seeded random generator and the game's
-// static data as at program start (the time scale is the new engine's 1).
+// static data as at program start (GameStatics::Reset) (the time scale is the new engine's 1).
 class GameFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
-                 ("vexlor-test-" + std::string(info->test_suite_name()) + "-" + info->name() +
-                  "-" + std::to_string(::getpid()));
+                 ("vexlor-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                  std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         SettingsStore::Get().Open((folder / "settings.db").string());
         Random::Seed(1234);
-        ResetGameStatics();
+        GameStatics::Reset();
     }
     void TearDown() override {
         EngineFixture::TearDown();

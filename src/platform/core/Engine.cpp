@@ -7,11 +7,7 @@
 
 namespace vx {
 
-Engine* Engine::current_ = nullptr;
-
-Engine::Engine() {
-    assert(!current_ && "only one engine runs at a time");
-    current_ = this;
+Engine::Engine() : context_(*this) {
     frameList_.reserve(1024);
     afterList_.reserve(256);
     startQueue_.reserve(256);
@@ -29,15 +25,17 @@ Engine::~Engine() {
     afterList_.clear();
     objects_.clear();
     owned_.clear();
-    current_ = nullptr;
 }
 
 Engine& Engine::Current() {
-    assert(current_ && "no engine is running");
-    return *current_;
+    Engine* engine = Context().engine();
+    assert(engine && "no engine is running");
+    return *engine;
 }
 
-bool Engine::HasCurrent() { return current_ != nullptr; }
+bool Engine::HasCurrent() {
+    return Context().engine() != nullptr;
+}
 
 // ---- objects --------------------------------------------------------------------------------
 
@@ -95,10 +93,10 @@ SceneObject* Engine::CopyTree(const SceneObject& src, SceneObject* parent,
 SceneObject* Engine::Copy(const SceneObject& original, SceneObject* parent) {
     std::vector<std::pair<uint32_t, Entity*>> map;
     CopyTracker tracker;
-    CopyTracker* outer = CopyTracker::active;
-    CopyTracker::active = &tracker;
+    CopyTracker* outer = context_.registry().copying;
+    context_.registry().copying = &tracker;
     SceneObject* root = CopyTree(original, nullptr, map);
-    CopyTracker::active = outer;
+    context_.registry().copying = outer;
 
     std::sort(map.begin(), map.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -147,8 +145,7 @@ SceneObject* Engine::FindByName(std::string_view name) const {
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
     for (SceneObject* o : objects_)
-        if (o->inScene_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag)
-            return o;
+        if (o->inScene_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o;
     return nullptr;
 }
 
@@ -224,9 +221,9 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::InsertOrdered(std::vector<Component*>& list, Component* c) {
-    auto it = std::upper_bound(list.begin(), list.end(), c, [](const Component* a, const Component* b) {
-        return a->order_ < b->order_;
-    });
+    auto it = std::upper_bound(
+        list.begin(), list.end(), c,
+        [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     list.insert(it, c);
 }
 
@@ -250,7 +247,9 @@ void Engine::RunFirstFrames() {
 
 // ---- scene ----------------------------------------------------------------------------------
 
-void Engine::SetSceneBuilder(std::function<void(Engine&)> builder) { builder_ = std::move(builder); }
+void Engine::SetSceneBuilder(std::function<void(Engine&)> builder) {
+    builder_ = std::move(builder);
+}
 
 void Engine::LoadScene(int index) {
     if (index != 0) {
@@ -402,23 +401,51 @@ void Engine::Step(float unscaledDelta, bool draw) {
 // ---- time and input facades -----------------------------------------------------------------
 
 namespace Time {
-float deltaTime() { return Engine::Current().time().deltaTime; }
-float unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-float fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
-float timeScale() { return Engine::Current().time().timeScale; }
-void SetTimeScale(float scale) { Engine::Current().time().timeScale = std::max(0.0f, scale); }
-int targetFrameRate() { return Engine::Current().time().targetFrameRate; }
-void SetTargetFrameRate(int fps) { Engine::Current().time().targetFrameRate = fps; }
-double time() { return Engine::Current().time().time; }
-uint64_t frameCount() { return Engine::Current().time().frameCount; }
+float deltaTime() {
+    return Engine::Current().time().deltaTime;
+}
+float unscaledDeltaTime() {
+    return Engine::Current().time().unscaledDeltaTime;
+}
+float fixedDeltaTime() {
+    return Engine::Current().time().fixedDeltaTime;
+}
+float timeScale() {
+    return Engine::Current().time().timeScale;
+}
+void SetTimeScale(float scale) {
+    Engine::Current().time().timeScale = std::max(0.0f, scale);
+}
+int targetFrameRate() {
+    return Engine::Current().time().targetFrameRate;
+}
+void SetTargetFrameRate(int fps) {
+    Engine::Current().time().targetFrameRate = fps;
+}
+double time() {
+    return Engine::Current().time().time;
+}
+uint64_t frameCount() {
+    return Engine::Current().time().frameCount;
+}
 }  // namespace Time
 
 namespace Input {
-bool PointerPressed() { return Engine::Current().input().pointerPressed(); }
-bool PointerReleased() { return Engine::Current().input().pointerReleased(); }
-bool PointerHeld() { return Engine::Current().input().pointerHeld(); }
-glm::vec2 PointerPosition() { return Engine::Current().input().pointerPosition(); }
-bool BackPressed() { return Engine::Current().input().backPressed(); }
+bool PointerPressed() {
+    return Engine::Current().input().pointerPressed();
+}
+bool PointerReleased() {
+    return Engine::Current().input().pointerReleased();
+}
+bool PointerHeld() {
+    return Engine::Current().input().pointerHeld();
+}
+glm::vec2 PointerPosition() {
+    return Engine::Current().input().pointerPosition();
+}
+bool BackPressed() {
+    return Engine::Current().input().backPressed();
+}
 }  // namespace Input
 
 }  // namespace vx

@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/EngineContext.h"
 #include "core/Input.h"
 #include "core/Physics.h"
-#include "core/Scheduler.h"
 #include "core/SceneObject.h"
+#include "core/Scheduler.h"
 #include "core/Time.h"
 
 namespace vx {
 
 // What a backend does for the engine inside a frame: draw it.
 class FrameRenderer {
-public:
+  public:
     virtual ~FrameRenderer() = default;
     virtual void Render() = 0;
 };
@@ -30,7 +31,7 @@ public:
 // deferred destruction -> pending scene load. No list is changed while it is being walked:
 // first-frame steps join the frame lists in their own phase, destruction waits for its point.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -38,6 +39,9 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+
+    // The process-wide services (core/EngineContext.h); current while this engine lives.
+    EngineContext& context() { return context_; }
 
     // --- objects -------------------------------------------------------------------------
     // A new scene object (active), optionally under `parent`. A child of a template is part of
@@ -104,7 +108,7 @@ public:
     void OnComponentAttached(Component& c);
     void OnComponentEnabledChanged(Component& c);
 
-private:
+  private:
     void Propagate(SceneObject& o);
     void WakeAndEnable(Component& c);
     void DisableComponent(Component& c);
@@ -119,7 +123,7 @@ private:
                           std::vector<std::pair<uint32_t, Entity*>>& map);
     void RegisterObject(std::unique_ptr<SceneObject> o);
 
-    static Engine* current_;
+    EngineContext context_;  // first: current before any object exists, gone after the last
 
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> objects_;  // scene objects and templates, in creation order

@@ -2,33 +2,60 @@
 
 #include <algorithm>
 
+#include "core/EngineContext.h"
+
 namespace vx {
 
-CopyTracker* CopyTracker::active = nullptr;
+namespace {
 
-Registry& Registry::Get() {
-    static Registry registry;
-    return registry;
+// The one number that outlives an engine: the generation the next engine's table starts at.
+// Registered instances are handles in static data; they must read as absent once their engine
+// is gone, whatever a later engine puts in the same slot.
+uint32_t nextFirstGeneration = 1;
+
+}  // namespace
+
+Registry::Registry(bool keeps) : keeps_(keeps) {
+    if (keeps_) firstGeneration_ = nextFirstGeneration;
+}
+
+Registry::~Registry() {
+    uint32_t highest = firstGeneration_;
+    for (const Slot& s : slots_) highest = std::max(highest, s.generation);
+    if (keeps_) nextFirstGeneration = std::max(nextFirstGeneration, highest + 1);
 }
 
 uint32_t Registry::Add(Entity* entity) {
-    if (slots_.empty()) slots_.emplace_back();  // slot 0 stays empty: default handles miss
+    if (!keeps_) return 0;
+    if (slots_.empty()) slots_.push_back({nullptr, firstGeneration_});  // slot 0: default handles
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
         free_.pop_back();
     } else {
         slot = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        slots_.push_back({nullptr, firstGeneration_});
     }
     slots_[slot].entity = entity;
     return slot;
 }
 
-void Registry::Remove(uint32_t slot) {
+void Registry::Remove(uint32_t slot, const Entity* entity) {
+    if (slot == 0 || slot >= slots_.size() || slots_[slot].entity != entity) return;
     slots_[slot].entity = nullptr;
     ++slots_[slot].generation;
     free_.push_back(slot);
+}
+
+Registry& CurrentRegistry() {
+    return Context().registry();
+}
+
+Entity::Entity()
+    : slot_(CurrentRegistry().Add(this)), generation_(CurrentRegistry().GenerationOf(slot_)) {}
+
+Entity::~Entity() {
+    CurrentRegistry().Remove(slot_, this);
 }
 
 void CopyTracker::Untrack(HandleBase* h) {

@@ -7,70 +7,86 @@
 namespace vx {
 
 class Entity;
-
-// Every scene object and component lives in one slot table. A slot's generation grows when its
-// entity is destroyed, so a handle taken before reads as absent afterwards, even once the slot
-// holds something new.
-class Registry {
-public:
-    struct Slot {
-        Entity* entity = nullptr;
-        uint32_t generation = 1;
-    };
-
-    static Registry& Get();
-
-    uint32_t Add(Entity* entity);
-    void Remove(uint32_t slot);
-    Entity* Resolve(uint32_t slot, uint32_t generation) const {
-        if (slot >= slots_.size()) return nullptr;
-        const Slot& s = slots_[slot];
-        return s.generation == generation ? s.entity : nullptr;
-    }
-    uint32_t GenerationOf(uint32_t slot) const { return slots_[slot].generation; }
-    size_t LiveCount() const { return slots_.size() - free_.size(); }
-
-private:
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
-};
-
-// Base of everything a handle can point at.
-class Entity {
-public:
-    Entity() : slot_(Registry::Get().Add(this)), generation_(Registry::Get().GenerationOf(slot_)) {}
-    Entity(const Entity&) : Entity() {}
-    Entity& operator=(const Entity&) { return *this; }
-    virtual ~Entity() { Registry::Get().Remove(slot_); }
-
-    uint32_t slot() const { return slot_; }
-    uint32_t generation() const { return generation_; }
-
-private:
-    uint32_t slot_;
-    uint32_t generation_;
-};
-
 class HandleBase;
 
 // Collects the handles constructed while a template tree is being copied, so that the copy can
 // point them at its own objects afterwards. Components never list their references by hand.
 class CopyTracker {
-public:
-    static CopyTracker* active;
+  public:
     std::vector<HandleBase*> handles;
 
     void Track(HandleBase* h) { handles.push_back(h); }
     void Untrack(HandleBase* h);
 };
 
+// The slot table of one engine: every scene object and component has a slot. A slot's
+// generation grows when its entity is destroyed, so a handle taken before reads as absent
+// afterwards, even once the slot holds something new. A table's first generation lies above
+// every generation that an earlier engine's table handed out, so a handle kept in static data
+// from a torn-down engine never names an object of the next one. The null context's table
+// keeps nothing: what is made without an engine has slot 0, which no handle resolves.
+class Registry {
+  public:
+    struct Slot {
+        Entity* entity = nullptr;
+        uint32_t generation = 1;
+    };
+
+    explicit Registry(bool keeps);
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    uint32_t Add(Entity* entity);
+    // Frees `slot` if `entity` is what it holds; anything else (slot 0, another table's entity)
+    // is left alone.
+    void Remove(uint32_t slot, const Entity* entity);
+    Entity* Resolve(uint32_t slot, uint32_t generation) const {
+        if (slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.generation == generation ? s.entity : nullptr;
+    }
+    uint32_t GenerationOf(uint32_t slot) const {
+        return slot < slots_.size() ? slots_[slot].generation : 0;
+    }
+    size_t LiveCount() const { return slots_.empty() ? 0 : slots_.size() - 1 - free_.size(); }
+
+    // The tracker of the template copy in progress, if any (Engine::Copy sets it).
+    CopyTracker* copying = nullptr;
+
+  private:
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    uint32_t firstGeneration_ = 1;
+    bool keeps_;
+};
+
+// The current engine's slot table (the null one with no engine alive); see EngineContext.
+Registry& CurrentRegistry();
+
+// Base of everything a handle can point at.
+class Entity {
+  public:
+    Entity();
+    Entity(const Entity&) : Entity() {}
+    Entity& operator=(const Entity&) { return *this; }
+    virtual ~Entity();
+
+    uint32_t slot() const { return slot_; }
+    uint32_t generation() const { return generation_; }
+
+  private:
+    uint32_t slot_;
+    uint32_t generation_;
+};
+
 class HandleBase {
-public:
+  public:
     HandleBase() = default;
     explicit HandleBase(const Entity* e)
         : slot_(e ? e->slot() : 0), generation_(e ? e->generation() : 0) {}
     HandleBase(const HandleBase& o) : slot_(o.slot_), generation_(o.generation_) {
-        if (CopyTracker::active) CopyTracker::active->Track(this);
+        if (CopyTracker* t = CurrentRegistry().copying) t->Track(this);
     }
     HandleBase& operator=(const HandleBase& o) {
         slot_ = o.slot_;
@@ -78,10 +94,10 @@ public:
         return *this;
     }
     ~HandleBase() {
-        if (CopyTracker::active) CopyTracker::active->Untrack(this);
+        if (CopyTracker* t = CurrentRegistry().copying) t->Untrack(this);
     }
 
-    Entity* entity() const { return Registry::Get().Resolve(slot_, generation_); }
+    Entity* entity() const { return CurrentRegistry().Resolve(slot_, generation_); }
     void Reset(const Entity* e) {
         slot_ = e ? e->slot() : 0;
         generation_ = e ? e->generation() : 0;
@@ -92,7 +108,7 @@ public:
         return slot_ == o.slot_ && generation_ == o.generation_;
     }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;  // 0 never matches a live slot: a default handle is absent
 };
@@ -100,7 +116,7 @@ private:
 // A weak, generation-checked reference to a scene object or a component.
 template <class T>
 class Handle : public HandleBase {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const T* p) : HandleBase(p) {}

@@ -4,26 +4,36 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 
 namespace vx {
 
-void Collider::OnEnable() { object().engine().physics().Register(this); }
-void Collider::OnDisable() { object().engine().physics().Unregister(this); }
+void Collider::OnEnable() {
+    object().engine().physics().Register(this);
+}
+void Collider::OnDisable() {
+    object().engine().physics().Unregister(this);
+}
 
 void Collider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
     const glm::mat4& m = object().transform().localToWorld();
     const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
     const glm::vec3 h = size * 0.5f;
     glm::vec3 e(0.0f);
-    for (int axis = 0; axis < 3; ++axis)
-        e += glm::abs(glm::vec3(m[axis])) * h[axis];
+    for (int axis = 0; axis < 3; ++axis) e += glm::abs(glm::vec3(m[axis])) * h[axis];
     min = c - e;
     max = c + e;
 }
 
-void Rigidbody::MovePosition(const glm::vec3& world) { transform().SetPosition(world); }
-void Rigidbody::OnEnable() { object().engine().physics().Register(this); }
-void Rigidbody::OnDisable() { object().engine().physics().Unregister(this); }
+void Rigidbody::MovePosition(const glm::vec3& world) {
+    transform().SetPosition(world);
+}
+void Rigidbody::OnEnable() {
+    object().engine().physics().Register(this);
+}
+void Rigidbody::OnDisable() {
+    object().engine().physics().Unregister(this);
+}
 
 PhysicsWorld::PhysicsWorld() {
     colliders_.reserve(512);
@@ -34,13 +44,21 @@ PhysicsWorld::PhysicsWorld() {
     bodies_.reserve(16);
 }
 
-void PhysicsWorld::Register(Collider* c) { colliders_.push_back(c); }
+void PhysicsWorld::Register(Collider* c) {
+    colliders_.push_back(c);
+}
 
-void PhysicsWorld::Unregister(Collider* c) { std::erase(colliders_, c); }
+void PhysicsWorld::Unregister(Collider* c) {
+    std::erase(colliders_, c);
+}
 
-void PhysicsWorld::Register(Rigidbody* b) { bodies_.push_back(b); }
+void PhysicsWorld::Register(Rigidbody* b) {
+    bodies_.push_back(b);
+}
 
-void PhysicsWorld::Unregister(Rigidbody* b) { std::erase(bodies_, b); }
+void PhysicsWorld::Unregister(Rigidbody* b) {
+    std::erase(bodies_, b);
+}
 
 bool PhysicsWorld::HasBody(const SceneObject& o) const {
     for (const SceneObject* p = &o; p; p = p->parent())
@@ -104,8 +122,8 @@ void PhysicsWorld::DispatchContacts() {
                 continue;
             glm::vec3 blo, bhi;
             b->WorldBounds(blo, bhi);
-            if (alo.x > bhi.x || ahi.x < blo.x || alo.y > bhi.y || ahi.y < blo.y ||
-                alo.z > bhi.z || ahi.z < blo.z)
+            if (alo.x > bhi.x || ahi.x < blo.x || alo.y > bhi.y || ahi.y < blo.y || alo.z > bhi.z ||
+                ahi.z < blo.z)
                 continue;
             Contact k = a->slot() < b->slot()
                             ? Contact{a->slot(), b->slot(), a->generation(), b->generation()}
@@ -122,8 +140,8 @@ void PhysicsWorld::DispatchContacts() {
 
     // Handlers may turn objects off or destroy them: resolve both sides before each delivery.
     for (const Contact& k : begun_) {
-        auto* a = static_cast<Collider*>(Registry::Get().Resolve(k.a, k.ga));
-        auto* b = static_cast<Collider*>(Registry::Get().Resolve(k.b, k.gb));
+        auto* a = static_cast<Collider*>(Context().registry().Resolve(k.a, k.ga));
+        auto* b = static_cast<Collider*>(Context().registry().Resolve(k.b, k.gb));
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
         SceneObject& oa = a->object();
         SceneObject& ob = b->object();

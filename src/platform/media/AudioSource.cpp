@@ -1,13 +1,13 @@
 #include "media/AudioSource.h"
 
-namespace vx {
+#include "core/EngineContext.h"
 
-AudioOutput* AudioOutput::current = nullptr;
+namespace vx {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
     if (!c || mute) return;
     ++c->playCount;
-    if (AudioOutput::current) AudioOutput::current->Play(*c, volume);
+    Context().audio().Play(*c, volume);
 }
 
 }  // namespace vx

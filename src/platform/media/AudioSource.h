@@ -7,16 +7,16 @@
 
 namespace vx {
 
-// Where sounds reach the speakers; the SDL backend installs one, headless runs have none.
+// Where sounds reach the speakers. The SDL backend installs one in the engine context
+// (Context().audio()); headless runs have none, and their sounds go nowhere.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void Play(const AudioClip& clip, float volume) = 0;
-    static AudioOutput* current;
 };
 
 class AudioSource : public ComponentOf<AudioSource> {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     bool mute = false;

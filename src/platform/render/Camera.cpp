@@ -7,22 +7,20 @@
 
 namespace vx {
 
-int Screen::width = 720;
-int Screen::height = 1280;
-
-Handle<Camera> Camera::main_;
-
 Camera* Camera::main() {
-    if (!main_) main_ = Engine::Current().FindComponent<Camera>();
-    return main_.get();
+    Handle<Camera>& main = Context().mainCamera();
+    if (!main && Engine::HasCurrent()) main = Engine::Current().FindComponent<Camera>();
+    return main.get();
 }
 
 void Camera::OnEnable() {
-    if (isMain && !main_) main_ = this;
+    Handle<Camera>& main = Context().mainCamera();
+    if (isMain && !main) main = this;
 }
 
 void Camera::OnDisable() {
-    if (main_ == this) main_ = nullptr;
+    Handle<Camera>& main = Context().mainCamera();
+    if (main == this) main = nullptr;
 }
 
 glm::mat4 Camera::view() const {
@@ -37,7 +35,7 @@ glm::mat4 Camera::projection(float aspect) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
-    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const glm::mat4 inv = glm::inverse(projection(w / h) * view());
     const glm::vec2 ndc{2.0f * s.x / w - 1.0f, 2.0f * s.y / h - 1.0f};
     glm::vec4 nearP = inv * glm::vec4(ndc, -1, 1);
@@ -51,7 +49,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const glm::vec4 clip = projection(w / h) * view() * glm::vec4(world, 1);
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     return {(ndc.x + 1) * 0.5f * w, (ndc.y + 1) * 0.5f * h, clip.w};

@@ -11,13 +11,15 @@ namespace vx {
 
 // A perspective camera looking along its object's forward axis (+z).
 class Camera : public ComponentOf<Camera> {
-public:
+  public:
     Color backgroundColor{0.2f, 0.3f, 0.5f, 1};
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;
     bool isMain = true;  // the first enabled main camera is Camera::main()
 
+    // The engine context's main camera: the first main camera enabled, else the first camera
+    // found in the scene; null with no engine alive.
     static Camera* main();
 
     void OnEnable() override;
@@ -28,9 +30,6 @@ public:
     // A screen point (pixels from bottom-left, z = distance from the camera) to the world.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
-
-private:
-    static Handle<Camera> main_;
 };
 
 }  // namespace vx

@@ -1,22 +1,25 @@
 #pragma once
 
+#include "core/EngineContext.h"
+
 namespace vx {
 
 struct Texture;
 
-// The size of the game's drawing area in pixels; the backend sets it.
+// The size of the game's drawing area in pixels, as the engine context holds it; the backend
+// sets it (EngineContext::SetScreenSize). 0 by 0 with no engine alive.
 struct Screen {
-    static int width;
-    static int height;
+    static int width() { return Context().screenWidth(); }
+    static int height() { return Context().screenHeight(); }
 };
 
 // Reads the game area of the frame drawn last into a texture (RGBA, rows bottom-up). The SDL
-// backend installs one; headless runs have none, so a capture there reads as failed.
+// backend installs one in the engine context (Context().screenReader()); headless runs have none,
+// so a capture there reads as failed.
 class ScreenReader {
   public:
     virtual ~ScreenReader() = default;
     virtual bool ReadScreen(Texture& out) = 0;
-    static inline ScreenReader* current = nullptr;
 };
 
 }  // namespace vx

@@ -21,8 +21,12 @@ T* InParents(SceneObject* o) {
 
 }  // namespace
 
+EventSystem* EventSystem::current() {
+    return Context().eventSystem().get();
+}
+
 void EventSystem::OnWake() {
-    RegisterInstance(current, this);
+    RegisterInstance(Context().eventSystem(), this);
 }
 
 Button* EventSystem::pressedButton() const {
@@ -34,7 +38,7 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::OnDestroy() {
-    if (current.get() == this) current = nullptr;
+    if (current() == this) Context().eventSystem() = nullptr;
 }
 
 Button* EventSystem::ButtonAt(Engine& engine, glm::vec2 at) {

@@ -22,7 +22,8 @@ class ScrollRect;
 // game clock is stopped.
 class EventSystem : public ComponentOf<EventSystem> {
   public:
-    static inline Handle<EventSystem> current;
+    // The first event system to wake, kept in the engine context.
+    static EventSystem* current();
 
     float dragThreshold = 10;  // pixels
 

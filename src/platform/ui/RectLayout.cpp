@@ -74,7 +74,7 @@ RectFrame Child(const RectFrame& parent, const RectTransform* rect, const Transf
 }
 
 glm::vec2 ScreenSize() {
-    return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 bool Resolve(const SceneObject& object, RectFrame& out) {

@@ -38,7 +38,7 @@ namespace RectLayout {
 RectFrame CanvasFrame(const Canvas& canvas, glm::vec2 screenSize);
 RectFrame Child(const RectFrame& parent, const RectTransform* rect, const Transform& transform);
 
-// The game area's size in pixels (Screen::width, Screen::height).
+// The game area's size in pixels (Screen::width(), Screen::height()).
 glm::vec2 ScreenSize();
 
 // The frame of `object` under the outermost canvas above it (or on it), on the current game

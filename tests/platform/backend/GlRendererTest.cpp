@@ -33,7 +33,7 @@ TEST_F(Scene, BarsBesideTheGameAreaStayBlack) {
     Frame();
     EXPECT_EQ(backend->gameArea().x, 60);
     EXPECT_EQ(backend->gameArea().width, 360);
-    EXPECT_EQ(Screen::width, 360);
+    EXPECT_EQ(Screen::width(), 360);
     Texture whole;
     ASSERT_TRUE(backend->renderer().ReadPixels(0, 0, 480, 640, whole));
     EXPECT_TRUE(RgbNear(PixelAt(whole, 30, 320), {0, 0, 0, 255}, 0));

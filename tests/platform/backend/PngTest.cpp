@@ -15,6 +15,7 @@
 
 #include "SdlTestSupport.h"
 #include "render/Png.h"
+#include "render/Screen.h"
 
 namespace vx::test {
 namespace {
@@ -114,8 +115,11 @@ TEST_F(Capture, CapturedFrameRoundTripsThroughAPngFile) {
     EXPECT_EQ(PixelAt(back, 180, 320).a, 255);
 }
 
-TEST(ScreenReaderInstall, TheBackendInstallsAndRemovesItsReader) {
-    EXPECT_EQ(ScreenReader::current, nullptr);
+TEST(ScreenReaderInstall, TheBackendInstallsItsReaderWhenAttachedAndRemovesIt) {
+    Texture t;
+    EXPECT_FALSE(Context().screenReader().ReadScreen(t)) << "no engine: every read fails";
+    Engine engine;
+    EXPECT_FALSE(Context().screenReader().ReadScreen(t)) << "headless: none installed";
     {
         SdlBackend sdl;
         SdlOptions o;
@@ -124,13 +128,15 @@ TEST(ScreenReaderInstall, TheBackendInstallsAndRemovesItsReader) {
         o.width = 90;
         o.height = 160;
         ASSERT_TRUE(sdl.Init(o));
-        EXPECT_EQ(ScreenReader::current, &sdl.renderer());
-        Texture t;
-        EXPECT_TRUE(ScreenReader::current->ReadScreen(t));
+        sdl.Attach(engine);
+        EXPECT_EQ(&Context().screenReader(), &sdl.renderer());
+        EXPECT_EQ(Screen::width(), 90);
+        EXPECT_EQ(Screen::height(), 160);
+        EXPECT_TRUE(Context().screenReader().ReadScreen(t));
         EXPECT_EQ(t.width, 90);
         EXPECT_EQ(t.height, 160);
     }
-    EXPECT_EQ(ScreenReader::current, nullptr);
+    EXPECT_FALSE(Context().screenReader().ReadScreen(t)) << "the backend took its reader along";
 }
 
 }  // namespace

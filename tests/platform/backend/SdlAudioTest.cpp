@@ -51,6 +51,7 @@ TEST(SdlAudio, SoundsBeyondTheChannelsAreDropped) {
 }
 
 TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
+    AudioOutput& silent = Context().audio();  // no engine: the sink that plays nothing
     {
         SdlBackend sdl;
         SdlOptions o;
@@ -60,18 +61,19 @@ TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
         Engine engine;
         ASSERT_TRUE(sdl.Init(o));
         // The device opens on a thread of its own; the game gets it at the pump after that.
-        for (int i = 0; i < 5000 && AudioOutput::current != &sdl.audio(); ++i) {
+        for (int i = 0; i < 5000 && &Context().audio() != &sdl.audio(); ++i) {
             sdl.PumpEvents(engine);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_EQ(AudioOutput::current, &sdl.audio());
+        ASSERT_EQ(&Context().audio(), &sdl.audio());
         AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();
         auto clip = std::make_shared<AudioClip>(Tone(500));
         source->PlayOneShot(clip);
         EXPECT_EQ(sdl.audio().playing(), 1);
         EXPECT_EQ(clip->playCount, 1u);
     }
-    EXPECT_EQ(AudioOutput::current, nullptr);
+    Engine next;
+    EXPECT_EQ(&Context().audio(), &silent) << "a new engine starts without the old device";
 }
 
 TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
@@ -85,12 +87,13 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
         o.hidden = true;
         o.width = 90;
         o.height = 160;
+        Engine engine;
         EXPECT_TRUE(sdl.Init(o));
         sdl.WaitForAudio();
-        EXPECT_EQ(AudioOutput::current, nullptr);
+        sdl.Attach(engine);
+        EXPECT_NE(&Context().audio(), &sdl.audio());
         EXPECT_FALSE(sdl.audio().isOpen());
         EXPECT_TRUE(log.Contains("audio: "));
-        Engine engine;
         AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();
         auto clip = std::make_shared<AudioClip>(Tone(500));
         source->PlayOneShot(clip);

@@ -79,7 +79,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(WindowUnderXvfb, ClicksKeysAndMappingArriveAsTheGameSeesThem) {
     EXPECT_EQ(backend.gameArea().width, 720);
-    EXPECT_EQ(Screen::height, 1280);
+    EXPECT_EQ(Screen::height(), 1280);
 
     Xdotool("mousemove --window " + window + " 100 200 click 1");
     ASSERT_TRUE(Saw(2)) << seen.size();
@@ -105,7 +105,7 @@ TEST_F(WindowUnderXvfb, AResizedWindowKeepsThePictureAndThePointerMapping) {
     ASSERT_TRUE(StepUntil([&] { return backend.gameArea().height == 1000; }, 5));
     // 1000 * 9 / 16 = 562.5: a 563-pixel area with bars of 118 and 119 pixels.
     EXPECT_EQ(backend.gameArea().x, 118);
-    EXPECT_EQ(Screen::width, 563);
+    EXPECT_EQ(Screen::width(), 563);
     Xdotool("mousemove --window " + window + " 168 500 click 1");
     ASSERT_TRUE(Saw(2));
     EXPECT_EQ(seen, (Strings{"down 50,499", "up 50,499"}));

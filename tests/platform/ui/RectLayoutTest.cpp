@@ -103,8 +103,7 @@ TEST_F(RectLayoutTest, ResolvesFromTheCanvasDown) {
     };
     for (const Layout& l : cases) {
         SCOPED_TRACE(l.name);
-        Screen::width = static_cast<int>(l.screen.x);
-        Screen::height = static_cast<int>(l.screen.y);
+        Context().SetScreenSize(static_cast<int>(l.screen.x), static_cast<int>(l.screen.y));
         for (RectTransform* r : {parentRect, childRect}) {
             r->pivot = {0.5f, 0.5f};
             r->Place({0.5f, 0.5f}, {0, 0}, {100, 100});

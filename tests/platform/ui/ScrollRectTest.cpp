@@ -41,8 +41,7 @@ class DragScroll : public test::UiTestScene {
 };
 
 TEST_F(DragScroll, TheStripFollowsThePointerSidewaysOnlyAndWithoutLimits) {
-    Screen::width = 360;  // half a pixel per canvas unit
-    Screen::height = 640;
+    Context().SetScreenSize(360, 640);  // half a pixel per canvas unit
     const glm::vec2 start{180, 320};
     Push(InputEvent::Kind::PointerDown, start);
     Step();

@@ -32,8 +32,7 @@ inline void TapOn(Engine& e, const SceneObject& o, float dt = 1.0f / 60.0f) {
 
 // The game area every UI test assumes unless it says otherwise.
 inline void UsePhoneScreen() {
-    Screen::width = 720;
-    Screen::height = 1280;
+    Context().SetScreenSize(720, 1280);
 }
 
 }  // namespace vx::test

@@ -17,7 +17,6 @@ class UiTestScene : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         UsePhoneScreen();
-        EventSystem::current = nullptr;
         engine->Create("events")->AddComponent<EventSystem>();
         canvas = MakeCanvas("canvas");
     }

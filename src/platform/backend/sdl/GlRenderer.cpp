@@ -124,8 +124,7 @@ void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const GameArea
     drawableWidth_ = drawableWidth;
     drawableHeight_ = drawableHeight;
     area_ = area;
-    Screen::width = area.width;
-    Screen::height = area.height;
+    Context().SetScreenSize(area.width, area.height);
     drawn_ = false;
 }
 

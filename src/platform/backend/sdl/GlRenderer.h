@@ -64,7 +64,7 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void Shutdown();
     bool ready() const { return ready_; }
 
-    // The drawable's size and where the game area sits in it; also sets Screen::width/height.
+    // The drawable's size and where the game area sits in it; also sets the context's screen size.
     void SetTarget(int drawableWidth, int drawableHeight, const GameArea& area);
     const GameArea& area() const { return area_; }
 

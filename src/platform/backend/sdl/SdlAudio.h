@@ -24,7 +24,7 @@ class SdlAudio : public AudioOutput {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Opens the default device; false (logged "audio: ...") when none opens: the game then plays
-    // silent. Does not install itself as AudioOutput::current.
+    // silent. Does not install itself in the engine context.
     bool Open();
     void Close();
     bool isOpen() const { return open_; }

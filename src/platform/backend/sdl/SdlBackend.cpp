@@ -71,7 +71,6 @@ bool SdlBackend::Init(const SdlOptions& options) {
         return false;
     }
     UpdateTarget();
-    ScreenReader::current = &renderer_;
     if (options.audio) {
         // Off the path to the first frame: PumpEvents installs the sound once it is open.
         audioOpened_ = false;
@@ -90,7 +89,7 @@ void SdlBackend::JoinAudio() {
     if (audioJoined_) return;
     audioOpener_.join();
     audioJoined_ = true;
-    if (audio_.isOpen()) AudioOutput::current = &audio_;
+    if (audio_.isOpen()) Context().SetAudio(&audio_);
 }
 
 void SdlBackend::WaitForAudio() {
@@ -99,8 +98,8 @@ void SdlBackend::WaitForAudio() {
 
 void SdlBackend::Shutdown() {
     JoinAudio();
-    if (AudioOutput::current == &audio_) AudioOutput::current = nullptr;
-    if (ScreenReader::current == &renderer_) ScreenReader::current = nullptr;
+    if (&Context().audio() == &audio_) Context().SetAudio(nullptr);
+    if (&Context().screenReader() == &renderer_) Context().SetScreenReader(nullptr);
     audio_.Close();
     // Engine::Current() is the live engine, so this never touches a destroyed one.
     if (attached_ && Engine::HasCurrent() && &Engine::Current() == attached_)
@@ -121,6 +120,11 @@ void SdlBackend::Shutdown() {
 
 void SdlBackend::Attach(Engine& engine) {
     engine.SetRenderer(&renderer_);
+    // The engine's context gets this backend's services, whichever of the two came first.
+    EngineContext& context = engine.context();
+    context.SetScreenSize(renderer_.area().width, renderer_.area().height);
+    context.SetScreenReader(&renderer_);
+    if (audioJoined_ && audio_.isOpen()) context.SetAudio(&audio_);
     attached_ = &engine;
 }
 

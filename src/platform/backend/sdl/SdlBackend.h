@@ -4,7 +4,7 @@
 //
 // Features
 //  - A portrait window, 720x1280 window units by default, resizable; on a phone the full screen.
-//    The game keeps its 9:16 picture with black bars on the spare sides; Screen::width/height
+//    The game keeps its 9:16 picture with black bars on the spare sides; Screen::width()/height()
 //    are the game area's pixels (drawable pixels, so doubled-density screens draw sharp).
 //  - An OpenGL ES 3.0 context (desktop Mesa, Android, SDL's offscreen EGL driver for tests);
 //    vsync on unless turned off. Drawing is GlRenderer's.
@@ -16,11 +16,11 @@
 //  - App events: window minimised or hidden, or the app sent to the background, is AppPause;
 //    restored, shown or brought back is AppResume, each once per change. Closing the window,
 //    SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
-//  - Sound effects through SDL2_mixer (SdlAudio) as AudioOutput::current. The device is opened
+//  - Sound effects through SDL2_mixer (SdlAudio), the engine context's sound sink. The device is opened
 //    on a thread of its own, since probing it can take a tenth of a second, and joins the game
 //    at the first pump after it is ready; sounds before that are dropped. With no audio device
 //    the game plays silent ("audio: ..." in the log).
-//  - Screen capture as ScreenReader::current, and CapturePng() to a file.
+//  - Screen capture as the engine context's screen reader, and CapturePng() to a file.
 //  - The frame loop's backend (core/FrameLoop.h): the clock is SDL's performance counter,
 //    waits for events are SDL_WaitEventTimeout, and hidden() is the pause state above.
 //

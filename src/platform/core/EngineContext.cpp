@@ -1,0 +1,64 @@
+#include "core/EngineContext.h"
+
+#include <cassert>
+
+#include "media/AudioSource.h"
+#include "render/Screen.h"
+
+namespace vx {
+
+namespace {
+
+class SilentOutput final : public AudioOutput {
+  public:
+    void Play(const AudioClip&, float) override {}
+};
+
+class FailingReader final : public ScreenReader {
+  public:
+    bool ReadScreen(Texture&) override { return false; }
+};
+
+SilentOutput silent;
+FailingReader failing;
+
+}  // namespace
+
+EngineContext EngineContext::none_;
+EngineContext* EngineContext::current_ = &none_;
+
+EngineContext::EngineContext() : registry_(false) {}
+
+EngineContext::EngineContext(Engine& engine)
+    : engine_(&engine), registry_(true), screenWidth_(720), screenHeight_(1280) {
+    assert(!current_->engine_ && "only one engine runs at a time");
+    current_ = this;
+}
+
+EngineContext::~EngineContext() {
+    if (current_ == this) current_ = &none_;
+}
+
+void EngineContext::SetScreenSize(int width, int height) {
+    if (!engine_) return;
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+AudioOutput& EngineContext::audio() const {
+    return audio_ ? *audio_ : silent;
+}
+
+void EngineContext::SetAudio(AudioOutput* output) {
+    if (engine_) audio_ = output;
+}
+
+ScreenReader& EngineContext::screenReader() const {
+    return screenReader_ ? *screenReader_ : failing;
+}
+
+void EngineContext::SetScreenReader(ScreenReader* reader) {
+    if (engine_) screenReader_ = reader;
+}
+
+}  // namespace vx

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/Handle.h"
+
+namespace vx {
+
+class AudioOutput;
+class Camera;
+class Engine;
+class EventSystem;
+class ScreenReader;
+
+// What the engine keeps for the whole process: the handle slot table, the size of the game area,
+// the main camera and event system, and the sound sink and screen reader that a backend installs
+// when it attaches. The engine owns one and makes it current for its lifetime; Context() reaches
+// it from anywhere. With no engine alive Context() is the null context: it keeps nothing, its
+// game area is 0 by 0, its sound sink plays nothing and its screen reader fails.
+class EngineContext {
+  public:
+    explicit EngineContext(Engine& engine);
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    // Null in the null context.
+    Engine* engine() const { return engine_; }
+    Registry& registry() { return registry_; }
+
+    // The game area in pixels; the backend sets it, 720 x 1280 (portrait) until it does.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
+    // The registered main camera (Camera::main()) and event system; they read as absent once
+    // their objects are gone.
+    Handle<Camera>& mainCamera() { return mainCamera_; }
+    Handle<EventSystem>& eventSystem() { return eventSystem_; }
+
+    // The installed sound sink, or one that plays nothing. Installing null removes it.
+    AudioOutput& audio() const;
+    void SetAudio(AudioOutput* output);
+    // The installed screen reader, or one whose every read fails.
+    ScreenReader& screenReader() const;
+    void SetScreenReader(ScreenReader* reader);
+
+  private:
+    friend EngineContext& Context();
+    EngineContext();  // the null context
+
+    static EngineContext none_;
+    static EngineContext* current_;
+
+    Engine* engine_ = nullptr;
+    Registry registry_;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    Handle<Camera> mainCamera_;
+    Handle<EventSystem> eventSystem_;
+    AudioOutput* audio_ = nullptr;
+    ScreenReader* screenReader_ = nullptr;
+};
+
+// The live engine's context, or the null context.
+inline EngineContext& Context() {
+    return *EngineContext::current_;
+}
+
+}  // namespace vx
