@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 namespace vx {
 
@@ -20,8 +22,19 @@ struct Flag {
     std::string (*apply)(Options&, const std::string&);
 };
 
-std::string CountInto(uint64_t& field, const std::string& flag, const std::string& v) {
-    if (!ParseCount(v, field)) return flag + " needs a whole number, not '" + v + "'";
+// A whole number up to `max` (a number beyond it is an error, never wrapped).
+std::string CountInto(uint64_t& field, const std::string& flag, const std::string& v,
+                      uint64_t max = UINT64_MAX) {
+    uint64_t n = 0;
+    if (!ParseCount(v, n)) {
+        const bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+        if (digits)
+            return flag + " is out of range (at most " + std::to_string(max) + "): '" + v + "'";
+        return flag + " needs a whole number, not '" + v + "'";
+    }
+    if (n > max)
+        return flag + " is out of range (at most " + std::to_string(max) + "): '" + v + "'";
+    field = n;
     return {};
 }
 
@@ -52,7 +65,7 @@ const Flag kFlags[] = {
     {"--autoplay-miss-after", "N", "the autopilot stops tapping well at score N",
      [](Options& o, const std::string& v) {
          uint64_t n = 0;
-         std::string e = CountInto(n, "--autoplay-miss-after", v);
+         std::string e = CountInto(n, "--autoplay-miss-after", v, INT_MAX);  // a score: an int
          if (e.empty()) o.autoplayMissAfter = n;
          return e;
      }},

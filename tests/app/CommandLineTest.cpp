@@ -6,10 +6,9 @@ namespace vx {
 namespace {
 
 TEST(CommandLine, GoodLinesSetTheirOptions) {
-    ParseResult r = ParseCommandLine({"--headless", "--frames", "72000", "--seed=7",
-                                      "--data-dir", "/tmp/v", "--autoplay",
-                                      "--autoplay-miss-after", "20", "--runs", "3", "--setting",
-                                      "rate_url=x=y"});
+    ParseResult r = ParseCommandLine({"--headless", "--frames", "72000", "--seed=7", "--data-dir",
+                                      "/tmp/v", "--autoplay", "--autoplay-miss-after", "20",
+                                      "--runs", "3", "--setting", "rate_url=x=y"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 72000u);
@@ -41,6 +40,13 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {{"headless"}, "unknown option 'headless'"},
         {{"--runs", "0"}, "--runs needs at least 1, not '0'"},
         {{"--runs", "two"}, "--runs needs a whole number, not 'two'"},
+        // Beyond the type's range: an error, never wrapped.
+        {{"--autoplay-miss-after", "4294967296"},
+         "--autoplay-miss-after is out of range (at most 2147483647)"},
+        {{"--autoplay-miss-after", "2147483648"}, "--autoplay-miss-after is out of range"},
+        {{"--frames", "18446744073709551616"}, "--frames is out of range"},
+        {{"--seed", "99999999999999999999999"}, "--seed is out of range"},
+        {{"--runs=18446744073709551616"}, "--runs is out of range"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -48,10 +54,20 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, TheLargestNumbersEachFlagTakesAreAccepted) {
+    ParseResult r = ParseCommandLine({"--autoplay-miss-after", "2147483647", "--frames",
+                                      "18446744073709551615", "--seed", "18446744073709551615"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.autoplayMissAfter, 2147483647u);
+    EXPECT_EQ(r.options.frames, UINT64_MAX);
+    EXPECT_EQ(r.options.seed, UINT64_MAX);
+}
+
 TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = UsageText();
-    for (const char* flag : {"--help", "--version", "--headless", "--frames", "--seed",
-                             "--data-dir", "--autoplay", "--autoplay-miss-after", "--runs", "--setting"})
+    for (const char* flag :
+         {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--autoplay",
+          "--autoplay-miss-after", "--runs", "--setting"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
