@@ -75,9 +75,9 @@ vx::Text* Label(Engine& e, const std::string& name, SceneObject* parent, const s
     return t;
 }
 
-vx::Image* Picture(Engine& e, const std::string& name, SceneObject* parent,
-                   const std::string& sprite, Color color, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size, bool raycastTarget = false) {
+vx::Image* Picture(Engine& e, const std::string& name, SceneObject* parent, vx::PictureId sprite,
+                   Color color, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                   bool raycastTarget = false) {
     SceneObject* o = Node(e, name, parent, anchor, pos, size);
     auto* i = o->AddComponent<vx::Image>();
     i->sprite = sprite;
@@ -89,7 +89,8 @@ vx::Image* Picture(Engine& e, const std::string& name, SceneObject* parent,
 vx::Image* RoundedBox(Engine& e, const std::string& name, SceneObject* parent, Color color,
                       glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, float radius,
                       bool raycastTarget) {
-    vx::Image* i = Picture(e, name, parent, "round", color, anchor, pos, size, raycastTarget);
+    vx::Image* i =
+        Picture(e, name, parent, vx::PictureId::Round, color, anchor, pos, size, raycastTarget);
     i->cornerRadius = radius;
     return i;
 }
@@ -108,11 +109,13 @@ struct Round {
     vx::Image* icon;
 };
 Round RoundButton(Engine& e, const std::string& name, SceneObject* parent, glm::vec2 pos,
-                  float diameter, const std::string& icon, Color face, Color iconColor,
+                  float diameter, vx::PictureId icon, Color face, Color iconColor,
                   float iconShare = 0.5f) {
     SceneObject* root = Node(e, name, parent, kCentre, pos, {diameter, diameter});
-    Picture(e, "Shadow", root, "circle", kShade, kCentre, {0, -6}, {diameter, diameter});
-    Picture(e, "Face", root, "circle", face, kCentre, {0, 0}, {diameter, diameter}, true);
+    Picture(e, "Shadow", root, vx::PictureId::Circle, kShade, kCentre, {0, -6},
+            {diameter, diameter});
+    Picture(e, "Face", root, vx::PictureId::Circle, face, kCentre, {0, 0}, {diameter, diameter},
+            true);
     vx::Image* i =
         Picture(e, "Icon", root, icon, iconColor, kCentre, {0, 0}, glm::vec2(diameter * iconShare));
     auto* b = root->AddComponent<vx::Button>();
@@ -137,18 +140,17 @@ Pill PillButton(Engine& e, const std::string& name, SceneObject* parent, glm::ve
 }
 
 // An offer of the game-over screen: a card with an icon, a reward line and a caption.
-vx::Button* OfferCard(Engine& e, const std::string& name, SceneObject* parent,
-                      const std::string& icon, Color iconColor, const std::string& reward,
-                      const std::string& caption) {
+vx::Button* OfferCard(Engine& e, const std::string& name, SceneObject* parent, vx::PictureId icon,
+                      Color iconColor, const std::string& reward, const std::string& caption) {
     const glm::vec2 size{196, 236};
     SceneObject* root = Node(e, name, parent, kCentre, {0, 0}, size);
     RoundedBox(e, "Shadow", root, kShade, kCentre, {0, -8}, size, 30, false);
     RoundedBox(e, "Face", root, kWhite, kCentre, {0, 0}, size, 30, true);
-    Picture(e, "Badge", root, "circle", Color(iconColor.r, iconColor.g, iconColor.b, 0.16f),
-            kCentre, {0, 46}, {112, 112});
+    Picture(e, "Badge", root, vx::PictureId::Circle,
+            Color(iconColor.r, iconColor.g, iconColor.b, 0.16f), kCentre, {0, 46}, {112, 112});
     Picture(e, "Icon", root, icon, iconColor, kCentre, {0, 46}, {66, 66});
     if (!reward.empty()) {
-        Picture(e, "RewardIcon", root, "ruby", kRuby, kCentre, {-34, -34}, {30, 30});
+        Picture(e, "RewardIcon", root, vx::PictureId::Ruby, kRuby, kCentre, {-34, -34}, {30, 30});
         vx::Text* t = Label(e, "Reward", root, reward, 32, kInk, kCentre, {12, -34}, {90, 40});
         t->align = vx::TextAlign::Left;
     }
@@ -201,13 +203,13 @@ SceneObject* MakeHomeMenu(Engine& e) {
 
     // Play, between the name and the cube; it leaves with the logo.
     SceneObject* play = Node(e, kPlayButton, logo, kCentre, {0, -310}, {196, 196});
-    vx::Image* ring =
-        Picture(e, "Ring", play, "circle", Color(1, 1, 1, 0.5f), kCentre, {0, 0}, {196, 196});
+    vx::Image* ring = Picture(e, "Ring", play, vx::PictureId::Circle, Color(1, 1, 1, 0.5f), kCentre,
+                              {0, 0}, {196, 196});
     auto* pulse = ring->object().AddComponent<vx::Animator>();
     pulse->states.push_back({"Pulse", PulseClip(), ""});
-    Picture(e, "Shadow", play, "circle", kShade, kCentre, {0, -8}, {196, 196});
-    Picture(e, "Face", play, "circle", kCoral, kCentre, {0, 0}, {196, 196}, true);
-    Picture(e, "Icon", play, "play", kWhite, kCentre, {8, 0}, {92, 92});
+    Picture(e, "Shadow", play, vx::PictureId::Circle, kShade, kCentre, {0, -8}, {196, 196});
+    Picture(e, "Face", play, vx::PictureId::Circle, kCoral, kCentre, {0, 0}, {196, 196}, true);
+    Picture(e, "Icon", play, vx::PictureId::Play, kWhite, kCentre, {8, 0}, {92, 92});
     auto* playButton = play->AddComponent<vx::Button>();
     playButton->pressedScale = kPressedScale;
     playButton->AddListener(home, &UIHome::Play);
@@ -216,21 +218,25 @@ SceneObject* MakeHomeMenu(Engine& e) {
     SceneObject* bar = Node(e, "BottomButtons", panel, {0.5f, 0}, {0, 100}, {720, 200});
     home->homeBottomButtons = bar;
 
-    RoundButton(e, "SettingsButton", bar, {-250, -10}, 104, "settings", kWhite, kInk)
+    RoundButton(e, "SettingsButton", bar, {-250, -10}, 104, vx::PictureId::Settings, kWhite, kInk)
         .button->AddListener(home, &UIHome::Settings);
-    Round coins = RoundButton(e, "CoinsButton", bar, {250, -10}, 104, "ruby", kWhite, kRuby);
+    Round coins =
+        RoundButton(e, "CoinsButton", bar, {250, -10}, 104, vx::PictureId::Ruby, kWhite, kRuby);
     coins.button->AddListener(home, &UIHome::Purchase);
 
     SceneObject* place = Node(e, "SettingsPlace", bar, kCentre, {0, -10}, {340, 120});
     SceneObject* buttons = Group(e, "Buttons", place);
-    RoundButton(e, "LeaderboardButton", buttons, {-80, 0}, 104, "trophy", kWhite, kGold)
+    RoundButton(e, "LeaderboardButton", buttons, {-80, 0}, 104, vx::PictureId::Trophy, kWhite,
+                kGold)
         .button->AddListener(home, &UIHome::Leaderboard);
-    RoundButton(e, "AchievementsButton", buttons, {80, 0}, 104, "medal", kWhite, kCoral)
+    RoundButton(e, "AchievementsButton", buttons, {80, 0}, 104, vx::PictureId::Medal, kWhite,
+                kCoral)
         .button->AddListener(home, &UIHome::Achievement);
     SceneObject* more = Group(e, "SettingsMore", place);
-    Round sound = RoundButton(e, "SoundButton", more, {-80, 0}, 104, "soundOn", kWhite, kInk);
+    Round sound =
+        RoundButton(e, "SoundButton", more, {-80, 0}, 104, vx::PictureId::SoundOn, kWhite, kInk);
     sound.button->AddListener(home, &UIHome::Sound);
-    RoundButton(e, "RateButton", more, {80, 0}, 104, "star", kWhite, kGold)
+    RoundButton(e, "RateButton", more, {80, 0}, 104, vx::PictureId::Star, kWhite, kGold)
         .button->AddListener(home, &UIHome::Rate);
     // The second group waits off to the left; the first swap brings it in from there.
     more->transform().SetLocalPosition({-600, 0, 0});
@@ -252,13 +258,16 @@ SceneObject* MakeGameOver(Engine& e) {
     SceneObject* offers = Node(e, "Offers", panel, kCentre, {0, -40}, {720, 240});
     offers->AddComponent<vx::HorizontalLayoutGroup>()->spacing = 22;
     over->UIGetCoinWithVideo =
-        &OfferCard(e, "VideoOffer", offers, "video", kCoral, "+20", "WATCH A VIDEO")->object();
-    over->UICoinBox = &OfferCard(e, "GiftOffer", offers, "gift", kGreen, "", "FREE GIFT")->object();
-    over->UICharacterGiftBox =
-        &OfferCard(e, "CharacterOffer", offers, "character", kGold, "100", "NEW CHARACTER")
+        &OfferCard(e, "VideoOffer", offers, vx::PictureId::Video, kCoral, "+20", "WATCH A VIDEO")
              ->object();
+    over->UICoinBox =
+        &OfferCard(e, "GiftOffer", offers, vx::PictureId::Gift, kGreen, "", "FREE GIFT")->object();
+    over->UICharacterGiftBox = &OfferCard(e, "CharacterOffer", offers, vx::PictureId::Character,
+                                          kGold, "100", "NEW CHARACTER")
+                                    ->object();
     over->UIFBLike =
-        &OfferCard(e, "LikeOffer", offers, "like", kCoral, "+20", "LIKE OUR PAGE")->object();
+        &OfferCard(e, "LikeOffer", offers, vx::PictureId::Like, kCoral, "+20", "LIKE OUR PAGE")
+             ->object();
     over->UIGetCoinWithVideo->GetComponent<vx::Button>()->AddListener(
         over, &UIGameOver::GetCoinWithVideoWatch);
     over->UICoinBox->GetComponent<vx::Button>()->AddListener(over, &UIGameOver::OpenFreeGiftPanel);
@@ -270,8 +279,8 @@ SceneObject* MakeGameOver(Engine& e) {
     SceneObject* burst = Node(e, "CoinBurst", panel, kCentre, {0, -40}, {10, 10});
     auto* particles = burst->AddComponent<vx::UIParticleSystem>();
     for (int i = 0; i < 18; ++i) {
-        vx::Image* coin = Picture(e, "Coin" + std::to_string(i), burst, "ruby", kRuby, kCentre,
-                                  {0, 0}, glm::vec2(34 + (i % 3) * 8));
+        vx::Image* coin = Picture(e, "Coin" + std::to_string(i), burst, vx::PictureId::Ruby, kRuby,
+                                  kCentre, {0, 0}, glm::vec2(34 + (i % 3) * 8));
         coin->object().SetActive(false);
         particles->particles.emplace_back(coin);
     }
@@ -281,15 +290,15 @@ SceneObject* MakeGameOver(Engine& e) {
     SceneObject* bar = Node(e, "BottomButtons", panel, {0.5f, 0}, {0, 170}, {720, 300});
     bar->transform().SetLocalPosition(PV::v_0_m450_0);
     over->UIGameOverBottomButtons = bar;
-    RoundButton(e, "RateButton", bar, {-282, -10}, 92, "star", kWhite, kGold)
+    RoundButton(e, "RateButton", bar, {-282, -10}, 92, vx::PictureId::Star, kWhite, kGold)
         .button->AddListener(over, &UIGameOver::Rate);
-    RoundButton(e, kHomeButton, bar, {-158, 0}, 112, "home", kWhite, kInk)
+    RoundButton(e, kHomeButton, bar, {-158, 0}, 112, vx::PictureId::Home, kWhite, kInk)
         .button->AddListener(over, &UIGameOver::Home);
-    RoundButton(e, kReplayButton, bar, {0, 14}, 184, "replay", kCoral, kWhite)
+    RoundButton(e, kReplayButton, bar, {0, 14}, 184, vx::PictureId::Replay, kCoral, kWhite)
         .button->AddListener(over, &UIGameOver::Replay);
-    RoundButton(e, "ShareButton", bar, {158, 0}, 112, "share", kWhite, kInk)
+    RoundButton(e, "ShareButton", bar, {158, 0}, 112, vx::PictureId::Share, kWhite, kInk)
         .button->AddListener(over, &UIGameOver::Share);
-    RoundButton(e, "CoinsButton", bar, {282, -10}, 92, "ruby", kWhite, kRuby)
+    RoundButton(e, "CoinsButton", bar, {282, -10}, 92, vx::PictureId::Ruby, kWhite, kRuby)
         .button->AddListener(over, &UIGameOver::Purchase);
     return panel;
 }
@@ -302,30 +311,31 @@ struct Page {
     SceneObject* root;
     vx::Button* back;
 };
-Page MakePage(Engine& e, const std::string& name, const std::string& title, const std::string& icon,
+Page MakePage(Engine& e, const std::string& name, const std::string& title, vx::PictureId icon,
               Color iconColor, const std::string& line) {
     SceneObject* root = e.CreateTemplate(name);
     root->AddComponent<vx::RectTransform>()->Stretch();
     Backdrop(e, "Backdrop", root, Color(kNight.r, kNight.g, kNight.b, 0.94f));
     Label(e, "Title", root, title, 64, kWhite, {0.5f, 1}, {0, -150}, {640, 90});
-    Picture(e, "Glow", root, "circle", Color(iconColor.r, iconColor.g, iconColor.b, 0.18f), kCentre,
-            {0, 40}, {330, 330});
-    Picture(e, "Disc", root, "circle", kWhite, kCentre, {0, 40}, {240, 240});
+    Picture(e, "Glow", root, vx::PictureId::Circle,
+            Color(iconColor.r, iconColor.g, iconColor.b, 0.18f), kCentre, {0, 40}, {330, 330});
+    Picture(e, "Disc", root, vx::PictureId::Circle, kWhite, kCentre, {0, 40}, {240, 240});
     Picture(e, "Icon", root, icon, iconColor, kCentre, {0, 40}, {140, 140});
     Label(e, "Line", root, line, 34, Color(1, 1, 1, 0.8f), kCentre, {0, -170}, {600, 60});
-    Round back = RoundButton(e, "BackButton", root, {0, 0}, 96, "back", kWhite, kInk);
+    Round back = RoundButton(e, "BackButton", root, {0, 0}, 96, vx::PictureId::Back, kWhite, kInk);
     back.button->object().GetComponent<vx::RectTransform>()->Place({0, 1}, {84, -84}, {96, 96});
     return {root, back.button};
 }
 
 SceneObject* MakePurchasePage(Engine& e) {
-    Page page = MakePage(e, "PurchasePage", "COINS", "character", kGold, "NEW CHARACTERS SOON");
+    Page page = MakePage(e, "PurchasePage", "COINS", vx::PictureId::Character, kGold,
+                         "NEW CHARACTERS SOON");
     auto* screen = page.root->AddComponent<UIPurchase>();
     page.back->AddListener(screen, &UIPurchase::Back);
 
     SceneObject* balance = Node(e, "Balance", page.root, {0.5f, 1}, {0, -262}, {250, 84});
     RoundedBox(e, "Face", balance, Color(1, 1, 1, 0.12f), kCentre, {0, 0}, {250, 84}, 42, false);
-    Picture(e, "Icon", balance, "ruby", kRuby, kCentre, {-78, 0}, {50, 50});
+    Picture(e, "Icon", balance, vx::PictureId::Ruby, kRuby, kCentre, {-78, 0}, {50, 50});
     vx::Text* currency = Label(e, "Value", balance, "0", 48, kWhite, kCentre, {26, 0}, {150, 70});
     currency->align = vx::TextAlign::Left;
     screen->currency = currency;
@@ -337,14 +347,15 @@ SceneObject* MakePurchasePage(Engine& e) {
 }
 
 SceneObject* MakeFreeGift(Engine& e) {
-    Page page = MakePage(e, "FreeGift", "FREE GIFT", "gift", kGreen, "A PRESENT FOR YOU");
+    Page page =
+        MakePage(e, "FreeGift", "FREE GIFT", vx::PictureId::Gift, kGreen, "A PRESENT FOR YOU");
     page.back->AddListener(page.root->AddComponent<UIFreeGift>(), &UIFreeGift::Back);
     return page.root;
 }
 
 SceneObject* MakeCharacterGift(Engine& e) {
-    Page page =
-        MakePage(e, "CharacterGift", "NEW CHARACTER", "character", kGold, "A NEW CUBE TO RUN");
+    Page page = MakePage(e, "CharacterGift", "NEW CHARACTER", vx::PictureId::Character, kGold,
+                         "A NEW CUBE TO RUN");
     page.back->AddListener(page.root->AddComponent<UICharacterGift>(), &UICharacterGift::Back);
     return page.root;
 }
@@ -382,7 +393,7 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     SceneObject* rubyParent = Group(e, "Coins", overlay);
     RoundedBox(e, "Pill", rubyParent, Color(0, 0, 0, 0.16f), {1, 1}, {-122, -64}, {212, 76}, 38,
                false);
-    Picture(e, "CoinIcon", rubyParent, "ruby", kRuby, {1, 1}, {-60, -64}, {50, 50});
+    Picture(e, "CoinIcon", rubyParent, vx::PictureId::Ruby, kRuby, {1, 1}, {-60, -64}, {50, 50});
     ui.coins = Label(e, "CoinText", rubyParent, "0", 46, kWhite, {1, 1}, {-166, -64}, {150, 64});
     ui.coins->align = vx::TextAlign::Right;
     overlay->SetActive(false);
@@ -396,8 +407,8 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
                                        {0.5f, 0.5f}, {0, 0}, {640, 60}));
     tutorial->texts.emplace_back(Label(e, "HintStay", hint, "STAY ON THE PATH", 30, kWhite,
                                        {0.5f, 0.46f}, {0, 0}, {640, 50}));
-    tutorial->images.emplace_back(
-        Picture(e, "HintHand", hint, "hand", kWhite, {0.5f, 0.59f}, {0, 0}, {120, 120}));
+    tutorial->images.emplace_back(Picture(e, "HintHand", hint, vx::PictureId::Hand, kWhite,
+                                          {0.5f, 0.59f}, {0, 0}, {120, 120}));
     hint->SetActive(false);
     ui.tutorial = tutorial;
     return ui;
@@ -421,18 +432,18 @@ void MakePopUp(Engine& e) {
     popUp->popUpBox = box;
 
     // The four pictures share the badge that sits on the box's top edge.
-    auto badge = [&](const std::string& name, const std::string& icon, Color color) {
+    auto badge = [&](const std::string& name, vx::PictureId icon, Color color) {
         SceneObject* o = Node(e, name, box, kCentre, {0, size.y / 2 - 6}, {150, 150});
-        Picture(e, "Ring", o, "circle", kWhite, kCentre, {0, 0}, {150, 150});
-        Picture(e, "Disc", o, "circle", color, kCentre, {0, 0}, {124, 124});
+        Picture(e, "Ring", o, vx::PictureId::Circle, kWhite, kCentre, {0, 0}, {150, 150});
+        Picture(e, "Disc", o, vx::PictureId::Circle, color, kCentre, {0, 0}, {124, 124});
         Picture(e, "Icon", o, icon, kWhite, kCentre, {0, 0}, {70, 70});
         o->SetActive(false);
         return o;
     };
-    popUp->rateImage = badge("RateImage", "star", kGold);
-    popUp->successImage = badge("SuccessImage", "check", kGreen);
-    popUp->warningImage = badge("WarningImage", "warning", kCoral);
-    popUp->rubyImage = badge("RubyImage", "ruby", kRuby);
+    popUp->rateImage = badge("RateImage", vx::PictureId::Star, kGold);
+    popUp->successImage = badge("SuccessImage", vx::PictureId::Check, kGreen);
+    popUp->warningImage = badge("WarningImage", vx::PictureId::Warning, kCoral);
+    popUp->rubyImage = badge("RubyImage", vx::PictureId::Ruby, kRuby);
 
     popUp->details = Label(e, "Details", box, "", 40, kInk, kCentre, {0, 40}, {520, 220});
 

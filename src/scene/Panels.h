@@ -14,10 +14,8 @@ class Tutorial;
 // scene's canvas with the home menu, the in-play overlay and the tap hint, the pop-up dialog, and
 // the navigator with its fade overlay.
 //
-// Everything is laid out on the 720x1280 reference canvas. Pictures are named sprites the
-// renderer draws by code: "circle", "round", "ruby", "hand", "soundOn", "soundOff", "play",
-// "replay", "home", "share", "star", "trophy", "medal", "settings", "video", "gift", "like",
-// "character", "warning", "check", "back".
+// Everything is laid out on the 720x1280 reference canvas. Pictures are the ones drawn by code,
+// named by vx::PictureId (render/Pictures.h).
 namespace Panels {
 
 struct Templates {

@@ -10,11 +10,11 @@
 #include "economy/ItemInfo.h"
 #include "economy/PurchaseManager.h"
 #include "foundation/GameBehaviour.h"
+#include "gameplay/CONSTANT.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/CelebrationParticleSystem.h"
 #include "gameplay/ColorBank.h"
 #include "gameplay/ColorSwitcher.h"
-#include "gameplay/CONSTANT.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectPool.h"
 #include "gameplay/Platform.h"
@@ -70,8 +70,8 @@ struct Assets {
 };
 
 SceneObject* Box(Engine& e, const std::string& name, SceneObject* parent,
-                 const std::shared_ptr<vx::Mesh>& mesh, const std::shared_ptr<vx::Material>& material,
-                 glm::vec3 at, glm::vec3 scale) {
+                 const std::shared_ptr<vx::Mesh>& mesh,
+                 const std::shared_ptr<vx::Material>& material, glm::vec3 at, glm::vec3 scale) {
     SceneObject* o = e.Create(name, parent);
     o->transform().SetLocalPosition(at);
     o->transform().SetLocalScale(scale);
@@ -92,7 +92,7 @@ vx::Collider* AddCollider(SceneObject* o, glm::vec3 size, glm::vec3 center, bool
 // A pickup's flat shadow lies on its own object, so it comes back whenever the pickup does.
 vx::SpriteRenderer* AddShadow(SceneObject* o, float size) {
     auto* s = o->AddComponent<vx::SpriteRenderer>();
-    s->sprite = "shadow";
+    s->sprite = vx::PictureId::Shadow;
     s->color = Color(0.05f, 0.05f, 0.1f, 1);
     s->horizontal = true;
     s->size = {size, size};
@@ -120,7 +120,8 @@ SceneObject* MakeColorSwitcher(Engine& e, const Assets& a, SceneObject* platform
     s->transform().SetLocalPosition({0, 0.3f, 0});
     AddCollider(s, glm::vec3(0.6f), glm::vec3(0), true);
     AddShadow(s, 0.55f);
-    SceneObject* cube = Box(e, "Cube", s, a.cube, a.switcher, {0, 0, 0}, ColorSwitcher::initialZoom);
+    SceneObject* cube =
+        Box(e, "Cube", s, a.cube, a.switcher, {0, 0, 0}, ColorSwitcher::initialZoom);
     cube->transform().SetLocalEulerAngles({45, 0, 45});
     cube->AddComponent<YRotation>()->rotationSpeed = 90;
     auto* cs = s->AddComponent<ColorSwitcher>();
@@ -144,8 +145,8 @@ SceneObject* MakeSet(Engine& e, const Assets& a, const SetLayout& layout, int in
         p->SetLayer(kGroundLayer);
         p->transform().SetLocalPosition({static_cast<float>(seg.lane), 0, (seg.z0 + seg.z1) / 2});
         const glm::vec3 size{Layouts::kPlatformWidth, Layouts::kPlatformThickness, length};
-        SceneObject* floor = Box(e, "Floor", p, a.cube, a.floor,
-                                 {0, -Layouts::kPlatformThickness / 2, 0}, size);
+        SceneObject* floor =
+            Box(e, "Floor", p, a.cube, a.floor, {0, -Layouts::kPlatformThickness / 2, 0}, size);
         AddCollider(p, size, {0, -Layouts::kPlatformThickness / 2, 0}, false);
         auto* pc = p->AddComponent<PlatformCollider>();
         pc->platformSet = set;
@@ -292,8 +293,8 @@ void Scene0::Build(Engine& e) {
     // The best-score celebration: bursts of confetti above the cube, fired one after another.
     SceneObject* celebration = e.Create("Celebration", rig);
     celebration->transform().SetLocalPosition({0, 1.5f, 4});
-    const std::vector<Color> confetti = {{1, 0.84f, 0.2f, 1}, {0.3f, 0.85f, 1, 1},
-                                         {1, 0.4f, 0.55f, 1}, {0.55f, 1, 0.5f, 1}};
+    const std::vector<Color> confetti = {
+        {1, 0.84f, 0.2f, 1}, {0.3f, 0.85f, 1, 1}, {1, 0.4f, 0.55f, 1}, {0.55f, 1, 0.5f, 1}};
     auto* sparkle = celebration->AddComponent<vx::ParticleSystem>();
     sparkle->palette = confetti;
     sparkle->burstCount = 60;

@@ -33,8 +33,8 @@ class SoundManager : public vx::ComponentOf<SoundManager> {
     vx::Handle<vx::AudioSource> readyToOpen;
     vx::Handle<vx::AudioSource> popUp;
     vx::Handle<vx::AudioSource> changeEnvi;
-    std::string soundOnSprite = "soundOn";
-    std::string soundOffSprite = "soundOff";
+    vx::PictureId soundOnSprite = vx::PictureId::SoundOn;
+    vx::PictureId soundOffSprite = vx::PictureId::SoundOff;
 
     void OnWake() override;
 

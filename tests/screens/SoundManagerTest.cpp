@@ -60,7 +60,7 @@ TEST_F(SoundManagerScene, CheckSoundReadsTheStoredValueAsTheOppositeOfTheFlag) {
         else
             vx::SettingsStore::Get().DeleteKey(SoundManager::IS_SOUND);
         SoundManager::isSound = !c.on;
-        icon->sprite = "";
+        icon->sprite = vx::PictureId::None;
 
         manager->CheckSound();
         EXPECT_EQ(SoundManager::isSound, c.on);
@@ -75,7 +75,7 @@ TEST_F(SoundManagerScene, WithoutAHomeMenuIconOnlyTheFlagChanges) {
     EXPECT_TRUE(SoundManager::isSound);
     manager->ToggleSound(nullptr);
     EXPECT_FALSE(SoundManager::isSound);
-    EXPECT_EQ(icon->sprite, "");
+    EXPECT_EQ(icon->sprite, vx::PictureId::None);
 }
 
 TEST_F(SoundManagerScene, TogglingTwiceStoresOneThenZeroAndTheCallbackHearsTheNewState) {

@@ -97,13 +97,13 @@ TEST_F(HomeMenu, TheSettingsHandlerDoesNothingWithoutAHomeMenu) {
 
 TEST_F(HomeMenu, TurningSoundOffPlaysNoClickTurningItOnPlaysOne) {
     ASSERT_TRUE(SoundManager::isSound);  // checked on the screen manager's first frame
-    EXPECT_EQ(menu->UISound->sprite, "soundOn");
+    EXPECT_EQ(menu->UISound->sprite, vx::PictureId::SoundOn);
     menu->Sound();
     EXPECT_FALSE(SoundManager::isSound);
-    EXPECT_EQ(menu->UISound->sprite, "soundOff");
+    EXPECT_EQ(menu->UISound->sprite, vx::PictureId::SoundOff);
     EXPECT_EQ(buttonClip->playCount, 0u);
     menu->Sound();
-    EXPECT_EQ(menu->UISound->sprite, "soundOn");
+    EXPECT_EQ(menu->UISound->sprite, vx::PictureId::SoundOn);
     EXPECT_EQ(buttonClip->playCount, 1u);
 }
 

@@ -189,7 +189,7 @@ TEST_F(Scene, ShadowSpriteIsASoftBlob) {
     AddCamera({0, 0, -3}, {0, 0, 0}, white);
     SceneObject* o = engine->Create("shadow");
     SpriteRenderer* s = o->AddComponent<SpriteRenderer>();
-    s->sprite = "shadow";
+    s->sprite = PictureId::Shadow;
     s->color = {0, 0, 0, 1};
     s->size = {2, 2};
     const Texture& f = Frame();
@@ -210,7 +210,7 @@ TEST_F(Scene, HorizontalSpritesLieFlatAndMoveByTheirOffset) {
     SceneObject* o = engine->Create("shadow");
     o->transform().SetLocalScale({2, 2, 2});
     SpriteRenderer* s = o->AddComponent<SpriteRenderer>();
-    s->sprite = "";
+    s->sprite = PictureId::None;
     s->color = {0, 0, 1, 1};
     s->horizontal = true;
     s->offset = {0.75f, 0, 0.5f};  // object space: 1.5 right, 1 up the screen
@@ -222,17 +222,15 @@ TEST_F(Scene, HorizontalSpritesLieFlatAndMoveByTheirOffset) {
     EXPECT_TRUE(RgbNear(PixelAt(Frame(), moved.x, moved.y), {255, 255, 255, 255}, 0));
 }
 
-TEST_F(Scene, UnknownSpriteIsAPlainQuad) {
+TEST_F(Scene, AnIdWithoutAPictureIsAPlainQuad) {
     AddCamera({0, 0, -3}, {0, 0, 0}, {1, 1, 1, 1});
-    LogLines log;
     SpriteRenderer* s = engine->Create("s")->AddComponent<SpriteRenderer>();
-    s->sprite = "no-such-picture";
+    s->sprite = PictureId::Count;
     s->color = {0, 0, 1, 1};
     s->size = {2, 2};
     const Texture& f = Frame();
     const glm::ivec2 nearEdge = ScreenOf({0.95f, 0.95f, 0});
     EXPECT_TRUE(RgbNear(PixelAt(f, nearEdge.x, nearEdge.y), {0, 0, 255, 255}));
-    EXPECT_TRUE(log.Contains("render: no picture named 'no-such-picture'"));
 }
 
 TEST_F(Scene, ParticlesAreDrawnWhereTheSystemIs) {
@@ -272,7 +270,7 @@ TEST_F(Scene, SteadyFramesAllocateNothing) {
     SceneObject* panel = engine->Create("Panel", canvas);
     panel->AddComponent<RectTransform>()->Stretch({40, 40}, {40, 900});
     Image* img = panel->AddComponent<Image>();
-    img->sprite = "round";
+    img->sprite = PictureId::Round;
     for (int i = 0; i < 5; ++i) Frame();
     Texture reused;
     backend->ReadScreen(reused);

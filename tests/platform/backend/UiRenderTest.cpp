@@ -151,7 +151,7 @@ TEST_F(Ui, TranslucentImageMixesWithTheScene) {
 TEST_F(Ui, RoundImageCutsItsCorners) {
     Image* img = AddElement<Image>(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -200}, {200, 200},
                                    {1, 0, 0, 1});
-    img->sprite = "round";
+    img->sprite = PictureId::Round;
     img->cornerRadius = 60;  // 30 pixels
     const Texture& f = Frame();
     // The square spans pixels 80..280 x 220..420.
@@ -163,9 +163,9 @@ TEST_F(Ui, RoundImageCutsItsCorners) {
 
 TEST_F(Ui, PicturesMadeByCodeShowTheirShape) {
     Image* ruby = AddElement<Image>(canvas, {0, 0}, {0, 0}, {0, 0}, {200, 200}, {1, 1, 1, 1});
-    ruby->sprite = "ruby";
+    ruby->sprite = PictureId::Ruby;
     Image* circle = AddElement<Image>(canvas, {1, 0}, {1, 0}, {-200, 0}, {0, 200}, {0, 1, 0, 1});
-    circle->sprite = "circle";
+    circle->sprite = PictureId::Circle;
     const Texture& f = Frame();
     const Rgba gem = PixelAt(f, 50, 50);
     EXPECT_GT(gem.r, 120);

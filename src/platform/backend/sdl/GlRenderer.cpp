@@ -2,24 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "render/Camera.h"
-#include "render/Light.h"
 #include "render/Mesh.h"
-#include "render/MeshRenderer.h"
-#include "render/ParticleSystem.h"
-#include "render/SpriteRenderer.h"
+#include "render/Pictures.h"
 #include "sdl/GlProgram.h"
-#include "sdl/Pictures.h"
 #include "sys/Log.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/Text.h"
 
 namespace vx {
 
@@ -54,16 +46,8 @@ void main() {
 }
 )";
 
-// Radius of a "round" image whose own radius is 0, in canvas units.
-constexpr float kRoundRadius = 24;
-
-Color Clamped(const Color& c) {
-    return glm::clamp(c, Color(0), Color(1));
-}
-
-float ViewDepth(const glm::mat4& model, const glm::vec3& eye, const glm::vec3& forward) {
-    return glm::dot(glm::vec3(model[3]) - eye, forward);
-}
+// Half the depth range of a UI mesh, in game-area pixels either side of the canvas.
+constexpr float kUiDepth = 4096;
 
 }  // namespace
 
@@ -88,10 +72,6 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::string& fontFolder) {
     const uint8_t white[4] = {255, 255, 255, 255};
     Upload(white_, 1, 1, white);
     textReady_ = text_.Init(gl_, fontFolder);
-    opaque_.reserve(256);
-    blended_.reserve(256);
-    canvases_.reserve(8);
-    pictures_.reserve(16);
     meshes_.reserve(64);
     textures_.reserve(8);
     ready_ = true;
@@ -111,13 +91,15 @@ void GlRenderer::Shutdown() {
     meshes_.clear();
     for (auto& [key, t] : textures_) gl_.DeleteTextures(1, &t.texture);
     textures_.clear();
-    for (NamedPicture& p : pictures_)
-        if (p.texture != white_) gl_.DeleteTextures(1, &p.texture);
-    pictures_.clear();
+    for (GLuint& p : pictures_) {
+        if (p && p != white_) gl_.DeleteTextures(1, &p);
+        p = 0;
+    }
     if (white_) gl_.DeleteTextures(1, &white_);
     if (litProgram_) gl_.DeleteProgram(litProgram_);
     white_ = litProgram_ = 0;
     ready_ = false;
+    drawn_ = presentedKnown_ = false;
 }
 
 void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const GameArea& area) {
@@ -125,16 +107,32 @@ void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const GameArea
     drawableHeight_ = drawableHeight;
     area_ = area;
     Context().SetScreenSize(area.width, area.height);
+    drawn_ = presentedKnown_ = false;
+}
+
+void GlRenderer::FramePresented() {
+    // A present without a drawing since leaves the screen in an unknown state.
+    presentedKnown_ = drawn_;
+    presentedSignature_ = drawnSignature_;
     drawn_ = false;
 }
 
 // ---- the frame ------------------------------------------------------------------------------
 
 void GlRenderer::Render() {
+    lastDrawn_ = false;
     if (!ready_ || !Engine::HasCurrent() || area_.width <= 0 || area_.height <= 0) return;
-    Engine& engine = Engine::Current();
+    builder_.Build(Engine::Current(), glm::vec2(area_.width, area_.height), list_);
+    unchanged_ = presentedKnown_ && list_.signature() == presentedSignature_;
+    if (unchanged_ && skipUnchanged_) return;
+    Draw(list_);
+}
+
+void GlRenderer::Draw(const DrawList& list) {
+    if (!ready_ || area_.width <= 0 || area_.height <= 0) return;
     ++frame_;
     stats_ = Stats{};
+    stats_.items = list.size();
     batch_.ResetStats();
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -151,131 +149,126 @@ void GlRenderer::Render() {
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.Scissor(area_.x, area_.y, area_.width, area_.height);
 
-    Camera* camera = Camera::main();
-    if (camera && !camera->isActiveAndEnabled()) camera = nullptr;
-    const Color bg = camera ? Clamped(camera->backgroundColor) : Color(0, 0, 0, 1);
+    const Color bg = list.view.background;
     gl_.ClearColor(bg.r, bg.g, bg.b, 1);
     gl_.ClearDepthf(1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (camera) DrawScene(engine, *camera);
-    DrawUi(engine);
-
-    gl_.Disable(GL_SCISSOR_TEST);
-    stats_.drawCalls += batch_.drawCalls();
-    stats_.textTextures = text_.size();
-    stats_.textRenders = text_.renders();
-    drawn_ = true;
-    if (frame_ % 30 == 0) Purge();
-}
-
-void GlRenderer::DrawScene(Engine& engine, Camera& camera) {
-    const float aspect = static_cast<float>(area_.width) / static_cast<float>(area_.height);
-    const glm::mat4 viewProj = camera.projection(aspect) * camera.view();
-    const Transform& ct = camera.transform();
-    const glm::vec3 eye = ct.position(), forward = ct.forward();
-    const glm::vec3 right = ct.right(), up = ct.up();
-
-    opaque_.clear();
-    blended_.clear();
-    const Light* light = nullptr;
-    uint32_t index = 0;
-    for (const SceneObject* o : engine.objects()) {
-        if (!o->activeInHierarchy() || o->isDestroyPending()) continue;
-        for (const auto& c : o->components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            const Component* comp = c.get();
-            if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
-                const Material* m = mr->drawMaterial();
-                if (!m || !mr->mesh || mr->mesh->indices.empty()) continue;
-                const glm::mat4 model = o->transform().localToWorld();
-                if (m->blended())
-                    blended_.push_back({DrawItem::kMesh, m->renderQueue, 0,
-                                        ViewDepth(model, eye, forward), index++, comp, model});
-                else
-                    opaque_.push_back(
-                        {DrawItem::kMesh, m->renderQueue, 0, 0, index++, comp, model});
-            } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(comp)) {
-                const glm::mat4 model = o->transform().localToWorld();
-                blended_.push_back({DrawItem::kSprite, kQueueTransparent, sr->sortingOrder,
-                                    ViewDepth(model, eye, forward), index++, comp, model});
-            } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
-                if (ps->particleCount() == 0) continue;
-                const glm::mat4 model = o->transform().localToWorld();
-                blended_.push_back({DrawItem::kParticles, kQueueTransparent, 0,
-                                    ViewDepth(model, eye, forward), index++, comp, model});
-            } else if (!light) {
-                light = dynamic_cast<const Light*>(comp);
-            }
-        }
-    }
-
-    // std::sort with a full order: stable results without stable_sort's scratch buffer.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.queue != b.queue ? a.queue < b.queue : a.index < b.index;
-    });
-    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.index < b.index;
-    });
-
     gl_.UseProgram(litProgram_);
-    if (light) {
-        const glm::vec3 toLight = -glm::normalize(light->transform().forward());
-        const glm::vec3 shine = glm::vec3(Clamped(light->color)) * std::max(0.0f, light->intensity);
-        gl_.Uniform3fv(uToLight_, 1, glm::value_ptr(toLight));
-        gl_.Uniform3fv(uLight_, 1, glm::value_ptr(shine));
-        gl_.Uniform1f(uAmbient_, std::clamp(light->ambient, 0.0f, 1.0f));
+    if (list.sun.present) {
+        gl_.Uniform3fv(uToLight_, 1, glm::value_ptr(list.sun.toLight));
+        gl_.Uniform3fv(uLight_, 1, glm::value_ptr(list.sun.light));
+        gl_.Uniform1f(uAmbient_, list.sun.ambient);
     } else {
         const glm::vec3 zero(0), up(0, 1, 0);
         gl_.Uniform3fv(uToLight_, 1, glm::value_ptr(up));
         gl_.Uniform3fv(uLight_, 1, glm::value_ptr(zero));
         gl_.Uniform1f(uAmbient_, 1);  // unlit: the material colour as it is
     }
+    viewProj_ = list.view.viewProj;
+    const glm::vec2 screen(area_.width, area_.height);
+    uiProj_ = glm::mat4(1);
+    uiProj_[0][0] = 2 / screen.x;
+    uiProj_[1][1] = 2 / screen.y;
+    uiProj_[2][2] = 1 / kUiDepth;
+    uiProj_[3] = glm::vec4(-1, -1, 0, 1);
 
-    gl_.Enable(GL_DEPTH_TEST);
-    gl_.DepthFunc(GL_LEQUAL);
-    gl_.DepthMask(GL_TRUE);
-    gl_.Disable(GL_BLEND);
-    for (const DrawItem& item : opaque_) DrawMesh(item, viewProj);
-
-    gl_.Enable(GL_BLEND);
-    // The frame keeps an alpha of 1 where it was opaque, so a capture reads solid pixels.
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_.DepthMask(GL_FALSE);
-    batch_.Begin(viewProj);
-    for (const DrawItem& item : blended_) {
+    state_ = State::None;
+    for (const DrawItem& item : list.items()) {
         switch (item.kind) {
-            case DrawItem::kMesh:
-                batch_.Flush();
-                DrawMesh(item, viewProj);
+            case DrawKind::Mesh:
+                if (item.pass == DrawPass::Opaque) {
+                    Enter(State::Opaque, list);
+                } else {
+                    Enter(State::Transparent, list);
+                    batch_.Flush();
+                }
+                DrawMesh(item, viewProj_);
                 break;
-            case DrawItem::kSprite:
+            case DrawKind::Sprite:
+                Enter(State::Transparent, list);
                 DrawSprite(item);
                 break;
-            case DrawItem::kParticles:
-                DrawParticles(item, right, up);
+            case DrawKind::Particles:
+                Enter(State::Transparent, list);
+                DrawParticles(item, list);
+                break;
+            case DrawKind::UiQuad:
+                Enter(State::Ui, list);
+                DrawImage(item);
+                break;
+            case DrawKind::RawImage:
+                Enter(State::Ui, list);
+                DrawRawImage(item);
+                break;
+            case DrawKind::Text:
+                Enter(State::Ui, list);
+                DrawText(item);
+                break;
+            case DrawKind::UiMesh:
+                Enter(State::Ui, list);
+                DrawUiMesh(item);
                 break;
         }
     }
     batch_.Flush();
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_SCISSOR_TEST);
+
+    stats_.drawCalls += batch_.drawCalls();
+    stats_.textTextures = text_.size();
+    stats_.textRenders = text_.renders();
+    drawn_ = lastDrawn_ = true;
+    drawnSignature_ = list.signature();
+    if (frame_ % 30 == 0) Purge();
+}
+
+// The GL state of each pass, set when the list moves on to it.
+void GlRenderer::Enter(State state, const DrawList& list) {
+    if (state == state_) return;
+    batch_.Flush();
+    state_ = state;
+    switch (state) {
+        case State::Opaque:
+            gl_.Enable(GL_DEPTH_TEST);
+            gl_.DepthFunc(GL_LEQUAL);
+            gl_.DepthMask(GL_TRUE);
+            gl_.Disable(GL_BLEND);
+            break;
+        case State::Transparent:
+            gl_.Enable(GL_DEPTH_TEST);
+            gl_.DepthFunc(GL_LEQUAL);
+            gl_.Enable(GL_BLEND);
+            // The frame keeps an alpha of 1 where it was opaque, so a capture reads solid pixels.
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                  GL_ONE_MINUS_SRC_ALPHA);
+            gl_.DepthMask(GL_FALSE);
+            batch_.Begin(viewProj_);
+            break;
+        case State::Ui:
+            gl_.Disable(GL_DEPTH_TEST);
+            gl_.DepthMask(GL_FALSE);
+            gl_.Enable(GL_BLEND);
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                  GL_ONE_MINUS_SRC_ALPHA);
+            batch_.Begin(glm::ortho(0.0f, static_cast<float>(area_.width), 0.0f,
+                                    static_cast<float>(area_.height), -1.0f, 1.0f));
+            break;
+        case State::None:
+            break;
+    }
 }
 
 void GlRenderer::DrawMesh(const DrawItem& item, const glm::mat4& viewProj) {
-    const auto& mr = static_cast<const MeshRenderer&>(*item.component);
-    GpuMesh* gpu = MeshFor(mr.mesh);
+    GpuMesh* gpu = item.mesh ? MeshFor(*item.mesh) : nullptr;
     if (!gpu) return;
     const glm::mat4 mvp = viewProj * item.model;
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-    const Color color = Clamped(mr.drawMaterial()->color);
     gl_.UseProgram(litProgram_);
     gl_.UniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
     gl_.UniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    gl_.Uniform4fv(uColor_, 1, glm::value_ptr(color));
+    gl_.Uniform4fv(uColor_, 1, glm::value_ptr(item.color));
     gl_.BindVertexArray(gpu->vao);
     gl_.DrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     gl_.BindVertexArray(0);
@@ -283,14 +276,26 @@ void GlRenderer::DrawMesh(const DrawItem& item, const glm::mat4& viewProj) {
     ++stats_.meshes;
 }
 
+// A mesh in the canvas's space: it hides its own far faces, but only itself, and whatever the
+// canvas draws after it in hierarchy order lies over it.
+void GlRenderer::DrawUiMesh(const DrawItem& item) {
+    batch_.Flush();
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    if (!item.blended) gl_.Disable(GL_BLEND);
+    DrawMesh(item, uiProj_);
+    gl_.Enable(GL_BLEND);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_DEPTH_TEST);
+}
+
 void GlRenderer::DrawSprite(const DrawItem& item) {
-    const auto& sr = static_cast<const SpriteRenderer&>(*item.component);
-    const Color color = Clamped(sr.color);
-    if (color.a <= 0) return;
-    batch_.SetTexture(PictureFor(sr.sprite));
-    const glm::vec2 h = sr.size * 0.5f;
-    const glm::vec3 o = sr.offset;
-    const bool flat = sr.horizontal;
+    batch_.SetTexture(PictureFor(item.picture));
+    const glm::vec2 h = item.size * 0.5f;
+    const glm::vec3 o = item.offset;
+    const bool flat = item.horizontal;
     const glm::vec2 corner[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     QuadVertex v[4];
@@ -299,7 +304,7 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
             flat ? glm::vec3(corner[i].x, 0, corner[i].y) : glm::vec3(corner[i].x, corner[i].y, 0);
         v[i].position = glm::vec3(item.model * glm::vec4(local + o, 1));
         v[i].uv = uv[i];
-        QuadBatch::Pack(color, v[i].color);
+        QuadBatch::Pack(item.color, v[i].color);
         v[i].local = glm::vec2(0);
         v[i].shape = glm::vec3(0);
     }
@@ -307,13 +312,13 @@ void GlRenderer::DrawSprite(const DrawItem& item) {
     ++stats_.quads;
 }
 
-void GlRenderer::DrawParticles(const DrawItem& item, const glm::vec3& right, const glm::vec3& up) {
-    const auto& ps = static_cast<const ParticleSystem&>(*item.component);
+void GlRenderer::DrawParticles(const DrawItem& item, const DrawList& list) {
+    if (!item.particles) return;
     batch_.SetTexture(white_);
-    const glm::vec3 s = ps.transform().lossyScale();
-    const float scale = (std::abs(s.x) + std::abs(s.y) + std::abs(s.z)) / 3.0f;
+    const float scale = item.particleScale;
+    const glm::vec3 right = list.view.right, up = list.view.up;
     QuadVertex v[4];
-    for (const ParticleSystem::Particle& p : ps.particles()) {
+    for (const ParticleSystem::Particle& p : *item.particles) {
         const glm::vec3 c = glm::vec3(item.model * glm::vec4(p.position, 1));
         const float h = p.size * scale * 0.5f;
         const glm::vec3 r = right * h, u = up * h;
@@ -335,52 +340,6 @@ void GlRenderer::DrawParticles(const DrawItem& item, const glm::vec3& right, con
 }
 
 // ---- UI -------------------------------------------------------------------------------------
-
-void GlRenderer::DrawUi(Engine& engine) {
-    canvases_.clear();
-    uint32_t index = 0;
-    for (const SceneObject* o : engine.objects()) {
-        if (!o->activeInHierarchy() || o->isDestroyPending()) continue;
-        const Canvas* canvas = o->GetComponent<Canvas>();
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
-        bool nested = false;
-        for (const SceneObject* p = o->parent(); p && !nested; p = p->parent())
-            nested = p->GetComponent<Canvas>() != nullptr;
-        if (!nested) canvases_.push_back({canvas->sortingOrder, index++, o, canvas});
-    }
-    if (canvases_.empty()) return;
-    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
-        return a.order != b.order ? a.order < b.order : a.index < b.index;
-    });
-
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.DepthMask(GL_FALSE);
-    gl_.Enable(GL_BLEND);
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const glm::vec2 screen(area_.width, area_.height);
-    batch_.Begin(glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f));
-    for (const CanvasItem& c : canvases_)
-        DrawUiNode(*c.object, RectLayout::CanvasFrame(*c.canvas, screen), true);
-    batch_.Flush();
-    gl_.DepthMask(GL_TRUE);
-}
-
-void GlRenderer::DrawUiNode(const SceneObject& o, const RectFrame& parent, bool isCanvas) {
-    if (!o.activeInHierarchy()) return;
-    const RectFrame frame =
-        isCanvas ? parent : RectLayout::Child(parent, o.GetComponent<RectTransform>(), o.transform());
-    for (const auto& c : o.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, frame);
-        else if (const auto* raw = dynamic_cast<const RawImage*>(c.get()))
-            DrawRawImage(*raw, frame);
-        else if (const auto* text = dynamic_cast<const Text*>(c.get()))
-            DrawText(*text, frame);
-    }
-    for (const Transform* child : o.transform().children())
-        DrawUiNode(child->object(), frame, false);
-}
 
 void GlRenderer::AddUiQuad(const RectFrame& f, glm::vec2 min, glm::vec2 max, const Color& color,
                            glm::vec2 uvMin, glm::vec2 uvMax, float radius, bool snap) {
@@ -413,40 +372,29 @@ void GlRenderer::AddUiQuad(const RectFrame& f, glm::vec2 min, glm::vec2 max, con
     ++stats_.quads;
 }
 
-void GlRenderer::DrawImage(const Image& image, const RectFrame& f) {
-    const Color color = Clamped(image.color);
-    if (color.a <= 0) return;
-    float radius = image.cornerRadius;
-    GLuint texture = white_;
-    if (image.sprite == "round") {
-        if (radius <= 0) radius = kRoundRadius;
-    } else if (!image.sprite.empty()) {
-        texture = PictureFor(image.sprite);
-    }
-    batch_.SetTexture(texture);
-    AddUiQuad(f, f.min, f.max, color, {0, 0}, {1, 1}, radius, false);
+void GlRenderer::DrawImage(const DrawItem& item) {
+    batch_.SetTexture(PictureFor(item.picture));
+    AddUiQuad(item.frame, item.frame.min, item.frame.max, item.color, {0, 0}, {1, 1}, item.radius,
+              false);
 }
 
-void GlRenderer::DrawRawImage(const RawImage& image, const RectFrame& f) {
-    const Color color = Clamped(image.color);
-    if (color.a <= 0) return;
-    batch_.SetTexture(image.texture ? TextureFor(image.texture) : white_);
-    AddUiQuad(f, f.min, f.max, color, {0, 0}, {1, 1}, 0, false);
+void GlRenderer::DrawRawImage(const DrawItem& item) {
+    batch_.SetTexture(item.texture && *item.texture ? TextureFor(*item.texture) : white_);
+    AddUiQuad(item.frame, item.frame.min, item.frame.max, item.color, {0, 0}, {1, 1}, 0, false);
 }
 
-void GlRenderer::DrawText(const Text& text, const RectFrame& f) {
-    if (!textReady_ || text.text.empty()) return;
-    const Color color = Clamped(text.color);
-    if (color.a <= 0) return;
+void GlRenderer::DrawText(const DrawItem& item) {
+    if (!textReady_) return;
+    const RectFrame& f = item.frame;
     const float scale = f.canvasScale;
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
+    const int pixelSize = static_cast<int>(std::lround(item.fontSize * scale));
     const int wrap = std::max(0, static_cast<int>(std::lround(f.size().x * scale)));
     const TextCache::Entry* e =
-        text_.Get(text.text, pixelSize, text.bold, wrap, text.align, frame_);
+        text_.Get(item.text, pixelSize, item.bold, wrap, item.align, frame_);
     if (!e) return;
     const glm::vec2 size = glm::vec2(e->width, e->height) / scale;
     glm::vec2 min;
-    switch (text.align) {
+    switch (item.align) {
         case TextAlign::Left:
             min.x = f.min.x;
             break;
@@ -463,7 +411,7 @@ void GlRenderer::DrawText(const Text& text, const RectFrame& f) {
         std::abs(px1.x - px0.x - e->width) < 0.01f && std::abs(px1.y - px0.y - e->height) < 0.01f;
     batch_.SetTexture(e->texture);
     // The text's rows run top-down.
-    AddUiQuad(f, min, min + size, color, {0, 1}, {1, 0}, 0, upright);
+    AddUiQuad(f, min, min + size, item.color, {0, 1}, {1, 0}, 0, upright);
 }
 
 // ---- GPU objects ----------------------------------------------------------------------------
@@ -520,20 +468,19 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     return &g;
 }
 
-GLuint GlRenderer::PictureFor(std::string_view name) {
-    if (name.empty()) return white_;
-    for (const NamedPicture& p : pictures_)
-        if (p.name == name) return p.texture;
-    NamedPicture p{std::string(name), 0};
-    if (Pictures::Make(name, pictureScratch_)) {
-        Upload(p.texture, pictureScratch_.width, pictureScratch_.height,
-               pictureScratch_.rgba.data());
+GLuint GlRenderer::PictureFor(PictureId id) {
+    const auto i = static_cast<size_t>(id);
+    if (id == PictureId::None || id == PictureId::Round || i >= std::size(pictures_)) return white_;
+    GLuint& texture = pictures_[i];
+    if (texture) return texture;
+    if (Pictures::Make(id, pictureScratch_)) {
+        Upload(texture, pictureScratch_.width, pictureScratch_.height, pictureScratch_.rgba.data());
     } else {
-        Log("render: no picture named '" + p.name + "', drawing a plain quad");
-        p.texture = white_;
+        Log(std::string("render: no picture for '") + Pictures::Name(id) +
+            "', drawing a plain quad");
+        texture = white_;
     }
-    pictures_.push_back(std::move(p));
-    return pictures_.back().texture;
+    return texture;
 }
 
 GLuint GlRenderer::TextureFor(const std::shared_ptr<Texture>& t) {
@@ -606,7 +553,10 @@ bool GlRenderer::ReadScreen(Texture& out) {
 
 bool GlRenderer::ReadPixels(int x, int y, int width, int height, Texture& out) {
     if (!ready_ || width <= 0 || height <= 0) return false;
-    if (!drawn_) Render();
+    if (!drawn_ && Engine::HasCurrent()) {
+        builder_.Build(Engine::Current(), glm::vec2(area_.width, area_.height), list_);
+        Draw(list_);
+    }
     while (gl_.GetError() != GL_NO_ERROR) {
     }
     out.width = width;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,43 +10,41 @@
 #include <glm/vec3.hpp>
 
 #include "core/Engine.h"
+#include "render/DrawList.h"
+#include "render/DrawListBuilder.h"
+#include "render/PictureId.h"
 #include "render/Screen.h"
 #include "sdl/GameArea.h"
 #include "sdl/GlApi.h"
 #include "sdl/QuadBatch.h"
 #include "sdl/TextCache.h"
-#include "ui/RectLayout.h"
 #include "ui/RawImage.h"
 
 namespace vx {
 
-class Camera;
-class Canvas;
-class Image;
-class Text;
 struct Mesh;
 
 // Draws the running engine's scene into the current GL ES 3.0 context, once per frame from
-// Engine::Step. What it draws, in order:
-//  - the bars outside the game area black, the game area in the main camera's background colour;
-//  - mesh renderers with the main camera, lit by the first enabled directional light (Lambert
-//    plus the light's ambient share, times its intensity and colour) in the material colour;
-//    opaque ones first by render queue, then the blended ones, sprites and particle systems
-//    together by render queue, then sorting order (sprites), then back to front;
-//  - sprite renderers as textured quads in the object's x-y plane (x-z when `horizontal`),
-//    moved by `offset` in object space, pictures made by code;
-//  - particle systems as quads facing the camera;
-//  - the canvases by sorting order, each element in hierarchy order: images (plain, rounded,
-//    pictures made by code), raw images (uploaded when their version changes) and text (SDL_ttf,
-//    a texture per distinct string and size, made again only when the string changes).
-// Objects that are not active in the hierarchy, disabled components and templates are skipped.
-// Colours are clamped to [0, 1]. After the first frames of a scene a frame allocates nothing.
+// Engine::Step: DrawListBuilder lists the frame (render/DrawListBuilder.h says in which order)
+// and this only draws the list:
+//  - the bars outside the game area black, the game area in the list's background colour;
+//  - meshes with the lit program: Lambert plus the light's ambient share, times its intensity
+//    and colour, in the material colour; a UI mesh in game-area pixels with a depth buffer
+//    cleared for it alone;
+//  - sprites, particles and UI quads through one quad batch: pictures made by code, rounded
+//    rectangles (their own program; square quads keep the cheap one), raw images (uploaded
+//    when their version changes) and text (SDL_ttf, a texture per distinct string and size,
+//    made again only when the string changes).
+// A frame whose list has the signature of the frame presented last is reported unchanged; with
+// SetSkipUnchanged(true) it is not drawn either, and the caller then must not present it.
+// After the first frames of a scene a frame allocates nothing.
 class GlRenderer : public FrameRenderer, public ScreenReader {
   public:
     struct Stats {
         int drawCalls = 0;
-        int meshes = 0;  // mesh renderers drawn
-        int quads = 0;   // sprites, particles and UI quads
+        int meshes = 0;    // mesh renderers drawn
+        int quads = 0;     // sprites, particles and UI quads
+        size_t items = 0;  // draw list items
         size_t textTextures = 0;
         uint64_t textRenders = 0;  // strings drawn by SDL_ttf since start
     };
@@ -68,9 +65,13 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void SetTarget(int drawableWidth, int drawableHeight, const GameArea& area);
     const GameArea& area() const { return area_; }
 
+    // Lists the current engine's scene and draws the list (unless skipping an unchanged frame).
     void Render() override;
-    // Reads the game area of the frame drawn last; when the frame has been presented since,
-    // the scene is drawn again first, so a capture never reads a stale or undefined buffer.
+    // Draws a list made elsewhere.
+    void Draw(const DrawList& list);
+    // Reads the game area of the frame drawn last; when the frame has been presented since, or
+    // its drawing was skipped, the scene is drawn again first, so a capture never reads a stale
+    // or undefined buffer.
     bool ReadScreen(Texture& out) override;
     // Any region of the drawable (pixels from its bottom-left), bars included; same rules.
     bool ReadPixels(int x, int y, int width, int height, Texture& out);
@@ -79,7 +80,14 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
         if (ready_) gl_.Finish();
     }
     // The backend tells the renderer when the back buffer was handed to the screen.
-    void FramePresented() { drawn_ = false; }
+    void FramePresented();
+
+    // Whether the last Render listed the same picture as the frame presented last.
+    bool lastFrameUnchanged() const { return unchanged_; }
+    // Whether the last Render drew (false when it skipped an unchanged frame).
+    bool lastFrameDrawn() const { return lastDrawn_; }
+    void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    const DrawList& drawList() const { return list_; }
 
     const Stats& stats() const { return stats_; }
 
@@ -96,34 +104,21 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
         uint64_t version = 0;
         int width = 0, height = 0;
     };
-    struct NamedPicture {
-        std::string name;
-        GLuint texture = 0;
-    };
-    struct DrawItem {
-        enum Kind : uint8_t { kMesh, kSprite, kParticles } kind;
-        int queue;
-        int order;
-        float depth;
-        uint32_t index;
-        const Component* component;
-        glm::mat4 model;
-    };
+    enum class State : uint8_t { None, Opaque, Transparent, Ui };
 
-    void DrawScene(Engine& engine, Camera& camera);
+    void Enter(State state, const DrawList& list);
     void DrawMesh(const DrawItem& item, const glm::mat4& viewProj);
+    void DrawUiMesh(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
-    void DrawParticles(const DrawItem& item, const glm::vec3& right, const glm::vec3& up);
-    void DrawUi(Engine& engine);
-    void DrawUiNode(const SceneObject& object, const RectFrame& parent, bool isCanvas);
-    void DrawImage(const Image& image, const RectFrame& frame);
-    void DrawRawImage(const RawImage& image, const RectFrame& frame);
-    void DrawText(const Text& text, const RectFrame& frame);
+    void DrawParticles(const DrawItem& item, const DrawList& list);
+    void DrawImage(const DrawItem& item);
+    void DrawRawImage(const DrawItem& item);
+    void DrawText(const DrawItem& item);
     void AddUiQuad(const RectFrame& frame, glm::vec2 min, glm::vec2 max, const Color& color,
                    glm::vec2 uvMin, glm::vec2 uvMax, float radius, bool snap);
 
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
-    GLuint PictureFor(std::string_view name);
+    GLuint PictureFor(PictureId id);
     GLuint TextureFor(const std::shared_ptr<Texture>& texture);
     void Upload(GLuint& texture, int width, int height, const uint8_t* rgba);
     void Purge();
@@ -139,21 +134,24 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
 
     int drawableWidth_ = 0, drawableHeight_ = 0;
     GameArea area_;
-    bool drawn_ = false;
-    uint64_t frame_ = 0;
+    uint64_t frame_ = 0;  // frames drawn
     Stats stats_;
+    State state_ = State::None;
+    glm::mat4 viewProj_{1}, uiProj_{1};
+
+    DrawListBuilder builder_;
+    DrawList list_;
+    // The back buffer holds a frame drawn since the last present, with this signature.
+    bool drawn_ = false;
+    uint64_t drawnSignature_ = 0;
+    // What the screen shows: the signature of the frame presented last, when known.
+    bool presentedKnown_ = false;
+    uint64_t presentedSignature_ = 0;
+    bool unchanged_ = false, lastDrawn_ = false, skipUnchanged_ = false;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
-    std::vector<NamedPicture> pictures_;
-    std::vector<DrawItem> opaque_, blended_;
-    struct CanvasItem {
-        int order;
-        uint32_t index;
-        const SceneObject* object;
-        const Canvas* canvas;
-    };
-    std::vector<CanvasItem> canvases_;
+    GLuint pictures_[static_cast<size_t>(PictureId::Count)] = {};
     std::vector<float> meshScratch_;
     Texture pictureScratch_;
 };

@@ -31,7 +31,20 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+// Square quads: a texture times a colour, which llvmpipe draws on its fast path. Keeping the
+// corner rounding out of this program is what makes a screen of buttons cheap.
+const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* kRoundedFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -42,11 +55,9 @@ out vec4 oColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     float r = vShape.z;
-    if (r > 0.0) {
-        vec2 q = abs(vLocal) - vShape.xy + vec2(r);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
+    vec2 q = abs(vLocal) - vShape.xy + vec2(r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
     oColor = c;
 }
 )";
@@ -60,10 +71,14 @@ void QuadBatch::Pack(const Color& c, uint8_t out[4]) {
 
 bool QuadBatch::Init(const GlApi& gl) {
     gl_ = &gl;
-    program_ = BuildGlProgram(gl, kVertex, kFragment, "quad");
-    if (!program_) return false;
-    mvpLoc_ = gl.GetUniformLocation(program_, "uMvp");
-    texLoc_ = gl.GetUniformLocation(program_, "uTexture");
+    const char* fragments[2] = {kPlainFragment, kRoundedFragment};
+    for (int i = 0; i < 2; ++i) {
+        Program& p = programs_[i];
+        p.program = BuildGlProgram(gl, kVertex, fragments[i], i ? "rounded quad" : "quad");
+        if (!p.program) return false;
+        p.mvp = gl.GetUniformLocation(p.program, "uMvp");
+        p.texture = gl.GetUniformLocation(p.program, "uTexture");
+    }
 
     std::vector<uint16_t> indices(kMaxQuads * 6);
     for (size_t q = 0; q < kMaxQuads; ++q) {
@@ -105,11 +120,14 @@ void QuadBatch::PointAttributes(size_t firstVertex) {
 
 void QuadBatch::Shutdown() {
     if (!gl_) return;
-    if (program_) gl_->DeleteProgram(program_);
+    for (Program& p : programs_) {
+        if (p.program) gl_->DeleteProgram(p.program);
+        p = Program{};
+    }
     if (vbo_) gl_->DeleteBuffers(1, &vbo_);
     if (ibo_) gl_->DeleteBuffers(1, &ibo_);
     if (vao_) gl_->DeleteVertexArrays(1, &vao_);
-    program_ = vbo_ = ibo_ = vao_ = 0;
+    vbo_ = ibo_ = vao_ = 0;
     gl_ = nullptr;
 }
 
@@ -125,6 +143,11 @@ void QuadBatch::SetTexture(GLuint texture) {
 }
 
 void QuadBatch::Add(const QuadVertex (&corners)[4]) {
+    const bool rounded = corners[0].shape.z > 0;
+    if (rounded != rounded_) {
+        Flush();
+        rounded_ = rounded;
+    }
     if (vertices_.size() + 4 > kMaxQuads * 4) Flush();
     vertices_.insert(vertices_.end(), corners, corners + 4);
 }
@@ -132,9 +155,10 @@ void QuadBatch::Add(const QuadVertex (&corners)[4]) {
 void QuadBatch::Flush() {
     if (vertices_.empty() || !gl_) return;
     const GlApi& gl = *gl_;
-    gl.UseProgram(program_);
-    gl.UniformMatrix4fv(mvpLoc_, 1, GL_FALSE, glm::value_ptr(mvp_));
-    gl.Uniform1i(texLoc_, 0);
+    const Program& p = programs_[rounded_ ? 1 : 0];
+    gl.UseProgram(p.program);
+    gl.UniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp_));
+    gl.Uniform1i(p.texture, 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, texture_);
     gl.BindVertexArray(vao_);

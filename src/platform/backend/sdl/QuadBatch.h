@@ -23,8 +23,9 @@ struct QuadVertex {
     glm::vec3 shape;
 };
 
-// Collects quads that share a texture and a matrix and draws them with one call. The vertex
-// store keeps its capacity, so steady frames allocate nothing.
+// Collects quads that share a texture, a matrix and a shape (square, or with rounded corners)
+// and draws them with one call. The vertex store keeps its capacity, so steady frames allocate
+// nothing.
 class QuadBatch {
   public:
     static constexpr size_t kMaxQuads = 8192;
@@ -35,7 +36,8 @@ class QuadBatch {
     // Starts a run of quads drawn with `mvp` (world or game-area pixels to clip space).
     void Begin(const glm::mat4& mvp);
     void SetTexture(GLuint texture);
-    // Corners in order: bottom-left, bottom-right, top-right, top-left.
+    // Corners in order: bottom-left, bottom-right, top-right, top-left. A radius above 0 in the
+    // corners' shape rounds them.
     void Add(const QuadVertex (&corners)[4]);
     void Flush();
 
@@ -48,8 +50,13 @@ class QuadBatch {
     void PointAttributes(size_t firstVertex);
 
     const GlApi* gl_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint mvpLoc_ = -1, texLoc_ = -1;
+    struct Program {
+        GLuint program = 0;
+        GLint mvp = -1, texture = -1;
+    };
+    Program programs_[2];  // square, rounded
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    bool rounded_ = false;
     GLuint texture_ = 0;
     glm::mat4 mvp_{1};
     std::vector<QuadVertex> vertices_;

@@ -1,8 +1,9 @@
-#include "sdl/Pictures.h"
+#include "render/Pictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -474,47 +475,72 @@ void Info(Texture& t) {
 
 namespace Pictures {
 
-bool Make(std::string_view name, Texture& out) {
-    using Maker = void (*)(Texture&);
-    struct Named {
-        std::string_view name;
-        Maker make;
-    };
-    static constexpr Named kPictures[] = {
-        {"shadow", Shadow},
-        {"circle", Circle},
-        {"ruby", Ruby},
-        {"hand", Hand},
-        {"soundOn", [](Texture& t) { Sound(t, true); }},
-        {"soundOff", [](Texture& t) { Sound(t, false); }},
-        {"play", Play},
-        {"replay", Replay},
-        {"home", Home},
-        {"settings", Settings},
-        {"trophy", Trophy},
-        {"medal", Medal},
-        {"share", Share},
-        {"like", Like},
-        {"video", Video},
-        {"gift", Gift},
-        {"star", StarIcon},
-        {"rate", StarIcon},
-        {"check", Check},
-        {"warning", Warning},
-        {"back", Back},
-        {"character", Character},
-        {"leaderboard", Leaderboard},
-        {"close", Close},
-        {"coins", Coins},
-        {"lock", Lock},
-        {"info", Info},
-    };
-    for (const Named& p : kPictures)
-        if (p.name == name) {
-            p.make(out);
-            return true;
-        }
-    return false;
+namespace {
+
+using Maker = void (*)(Texture&);
+struct Entry {
+    PictureId id;
+    const char* name;
+    Maker make;
+};
+// In PictureId's order, so an id indexes its entry.
+constexpr Entry kPictures[] = {
+    {PictureId::None, "none", nullptr},
+    {PictureId::Round, "round", nullptr},
+    {PictureId::Shadow, "shadow", Shadow},
+    {PictureId::Circle, "circle", Circle},
+    {PictureId::Ruby, "ruby", Ruby},
+    {PictureId::Hand, "hand", Hand},
+    {PictureId::SoundOn, "soundOn", [](Texture& t) { Sound(t, true); }},
+    {PictureId::SoundOff, "soundOff", [](Texture& t) { Sound(t, false); }},
+    {PictureId::Play, "play", Play},
+    {PictureId::Replay, "replay", Replay},
+    {PictureId::Home, "home", Home},
+    {PictureId::Settings, "settings", Settings},
+    {PictureId::Trophy, "trophy", Trophy},
+    {PictureId::Medal, "medal", Medal},
+    {PictureId::Share, "share", Share},
+    {PictureId::Like, "like", Like},
+    {PictureId::Video, "video", Video},
+    {PictureId::Gift, "gift", Gift},
+    {PictureId::Star, "star", StarIcon},
+    {PictureId::Rate, "rate", StarIcon},
+    {PictureId::Check, "check", Check},
+    {PictureId::Warning, "warning", Warning},
+    {PictureId::Back, "back", Back},
+    {PictureId::Character, "character", Character},
+    {PictureId::Leaderboard, "leaderboard", Leaderboard},
+    {PictureId::Close, "close", Close},
+    {PictureId::Coins, "coins", Coins},
+    {PictureId::Lock, "lock", Lock},
+    {PictureId::Info, "info", Info},
+};
+static_assert(std::size(kPictures) == static_cast<size_t>(PictureId::Count));
+
+constexpr bool InIdOrder() {
+    for (size_t i = 0; i < std::size(kPictures); ++i)
+        if (static_cast<size_t>(kPictures[i].id) != i) return false;
+    return true;
+}
+static_assert(InIdOrder());
+
+const Entry* Find(PictureId id) {
+    const auto i = static_cast<size_t>(id);
+    return i < std::size(kPictures) ? &kPictures[i] : nullptr;
+}
+
+}  // namespace
+
+bool Make(PictureId id, Texture& out) {
+    const Entry* e = Find(id);
+    if (!e || !e->make) return false;
+    e->make(out);
+    return true;
+}
+
+const char* Name(PictureId id) {
+    const Entry* e = Find(id);
+    return e ? e->name : "?";
 }
 
 }  // namespace Pictures

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "render/DrawList.h"
+
+namespace vx {
+
+class Canvas;
+class Engine;
+class SceneObject;
+struct RectFrame;
+
+// Walks the engine's scene once and lists what the frame draws, in this order:
+//  - mesh renderers seen by the main camera, opaque ones by render queue;
+//  - then blended meshes, sprites and particle systems together by render queue, then sorting
+//    order (sprites), then back to front along the camera's forward axis;
+//  - then the canvases by sorting order, each element in hierarchy order: images, raw images,
+//    text, and mesh renderers placed under the canvas (drawn in the canvas's space, not by the
+//    camera).
+// Ties keep creation order. Objects not active in the hierarchy, disabled components, templates,
+// invisible colours and empty meshes, strings and particle systems are left out. The scratch
+// space is kept, so steady frames allocate nothing.
+class DrawListBuilder {
+  public:
+    DrawListBuilder();
+
+    // `screen` is the game area in pixels.
+    void Build(const Engine& engine, glm::vec2 screen, DrawList& out);
+
+  private:
+    struct Key {
+        int queue;
+        int order;
+        float depth;
+        uint32_t index;
+        uint32_t slot;  // into scene_
+    };
+    struct Root {
+        int order;
+        uint32_t index;
+        const SceneObject* object;
+        const Canvas* canvas;
+    };
+
+    void ListScene(const Engine& engine, DrawList& out);
+    void ListUi(const Engine& engine, DrawList& out);
+    void ListUiNode(const SceneObject& object, const RectFrame& parent, bool isCanvas,
+                    DrawList& out);
+
+    std::vector<DrawItem> scene_;
+    std::vector<Key> opaque_, blended_;
+    std::vector<Root> canvases_;
+};
+
+}  // namespace vx
