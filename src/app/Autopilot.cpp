@@ -20,15 +20,6 @@
 
 namespace {
 
-// The speed the cube takes at the tap that makes the score `score`.
-float SpeedAfterTap(int score, float current) {
-    if (score <= 10) return 8.0f;
-    if (score <= 20) return 8.5f;
-    if (score <= 30) return 9.0f;
-    if (score <= 40) return 10.0f;
-    return current;
-}
-
 struct Sim {
     glm::vec3 pos;
     float speed;
@@ -38,37 +29,45 @@ struct Sim {
 
 using Ground = std::vector<Autopilot::Box>;
 
-// The box under a point as the cube's 1-unit ground ray sees it, or null.
+// Well inside a lane: closer to its centre than this.
+constexpr float kInsideLane = 0.35f;
+
+// The box under a point as the cube's ground ray sees it, or null.
 const Autopilot::Box* GroundAt(const Ground& ground, const glm::vec3& p) {
     for (const Autopilot::Box& b : ground)
         if (p.x >= b.lo.x && p.x <= b.hi.x && p.z >= b.lo.z && p.z <= b.hi.z &&
-            b.hi.y >= p.y - 1.0f && b.lo.y <= p.y)
+            b.hi.y >= p.y - Player::groundRayLength && b.lo.y <= p.y)
             return &b;
     return nullptr;
 }
 
-void Advance(Sim& s, float dt, float switchSpeed) {
+// One frame of the run as the player moves the cube: forward (+z) at its speed, sideways by the
+// player's own lane change.
+void Advance(const Player& player, Sim& s, float dt) {
     s.pos.z += s.speed * dt;
-    s.pos.x += (static_cast<float>(s.side) - s.pos.x) * std::clamp(dt * switchSpeed, 0.0f, 1.0f);
+    s.pos.x = player.SwitchStep(s.pos.x, s.side, dt);
+}
+
+bool InsideLane(const Sim& s) {
+    return std::abs(s.pos.x - Player::LaneX(s.side)) < kInsideLane;
 }
 
 // Simulates, frame by frame and in the game's own order (tap, ground check, move), a tap after
 // `wait` frames, and says whether the cube stays on ground until it is well inside its new lane.
-bool SafeToTapAfter(const Ground& ground, const Sim& start, int wait, int score, float dt,
-                    float switchSpeed) {
+bool SafeToTapAfter(const Player& player, const Ground& ground, const Sim& start, int wait,
+                    int score, float dt) {
     Sim s = start;
     int inside = 0;
     for (int f = 0; f <= wait + 40; ++f) {
         if (f == wait) {
-            s.speed = SpeedAfterTap(score + 1, s.speed);
-            s.side = s.side != 0 ? 0 : (s.isRight ? 1 : -1);
+            s.speed = player.SpeedAfterTap(score + 1, s.speed);
+            s.side = Player::SideAfterSwitch(s.side, s.isRight);
         }
         const Autopilot::Box* under = GroundAt(ground, s.pos);
         if (!under) return false;
         if (f < wait) s.isRight = under->isRight;
-        if (f > wait && std::abs(s.pos.x - static_cast<float>(s.side)) < 0.35f && ++inside > 2)
-            return true;
-        Advance(s, dt, switchSpeed);
+        if (f > wait && InsideLane(s) && ++inside > 2) return true;
+        Advance(player, s, dt);
     }
     return false;
 }
@@ -93,21 +92,20 @@ bool Autopilot::PlanTap(float dt, int& framesFromNow) {
     if (!p) return false;
     const Sim now{p->transform().position(), p->moveSpeed, p->side, p->isRight};
     // While the cube is still crossing into its lane, the last tap is not done yet.
-    if (std::abs(now.pos.x - static_cast<float>(now.side)) >= 0.35f) return false;
+    if (!InsideLane(now)) return false;
     GatherGround(p->platformColliderLayerMask);
 
     // How long the cube stays on ground without a tap.
     constexpr int kLookAhead = 90;
     Sim s = now;
     int runway = 0;
-    for (; runway < kLookAhead && GroundAt(ground_, s.pos); ++runway)
-        Advance(s, dt, p->switchSpeed);
+    for (; runway < kLookAhead && GroundAt(ground_, s.pos); ++runway) Advance(*p, s, dt);
     if (runway >= kLookAhead) return false;  // nothing to do yet
 
     // The frames at which a tap lands on ground; aim for the middle of the first such span.
     int first = -1, last = -1;
     for (int k = 0; k <= runway; ++k) {
-        const bool safe = SafeToTapAfter(ground_, now, k, ScoreManager::score, dt, p->switchSpeed);
+        const bool safe = SafeToTapAfter(*p, ground_, now, k, ScoreManager::score, dt);
         if (safe && first < 0) first = k;
         if (safe) last = k;
         if (!safe && first >= 0) break;

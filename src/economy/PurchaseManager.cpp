@@ -25,7 +25,7 @@ std::string PurchaseManager::GetLastItemName() const {
 }
 
 bool PurchaseManager::IsCharacterAvailable() const {
-    if (IStore::GetBalance("vc") < 100) return false;
+    if (IStore::GetBalance("vc") < kCharacterPrice) return false;
     for (const auto& prefab : itemPrefabs)
         if (prefab && !IStore::IsPurchased(prefab->name())) return true;
     return false;

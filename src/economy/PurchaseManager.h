@@ -18,6 +18,8 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
   public:
     static inline GameStatic<vx::Handle<PurchaseManager>> Instance;
     static constexpr const char* last_player_saved = "last_player_saved_";
+    // What every character costs; the character offer shows it.
+    static constexpr int kCharacterPrice = 100;
 
     std::vector<vx::Handle<vx::SceneObject>> itemPrefabs;  // the character templates, in order
 
@@ -26,7 +28,7 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
     // Puts the saved character on the cube; with none saved (or an unknown id) the cube keeps
     // the look the scene gives it.
     void SetLastSavedCharacterToGamePlay();
-    // At least 100 coins and a character template not owned yet.
+    // At least kCharacterPrice coins and a character template not owned yet.
     bool IsCharacterAvailable() const;
 
   private:

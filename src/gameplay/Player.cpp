@@ -65,10 +65,18 @@ void Player::CheckInput() {
 }
 
 void Player::Switch() {
-    if (side != 0)
-        side = 0;
-    else
-        side = isRight ? 1 : -1;
+    side = SideAfterSwitch(side, isRight);
+}
+
+float Player::SpeedAfterTap(int score, float current) const {
+    if (score < 1) return current;
+    for (const SpeedStep& step : speedSteps)
+        if (score <= step.upToScore) return step.speed;
+    return current;
+}
+
+float Player::SwitchStep(float x, int toSide, float dt) const {
+    return Lerp(x, LaneX(toSide), dt * switchSpeed);
 }
 
 void Player::UpdateDifficulty() {
@@ -77,20 +85,12 @@ void Player::UpdateDifficulty() {
         UI::Instance->tutorial->object().activeSelf())
         Start(UI::Instance->tutorial->Hide());
 
-    const int score = ScoreManager::score;
-    if (score >= 1 && score <= 10)
-        moveSpeed = 8.0f;
-    else if (score >= 11 && score <= 20)
-        moveSpeed = 8.5f;
-    else if (score >= 21 && score <= 30)
-        moveSpeed = 9.0f;
-    else if (score >= 31 && score <= 40)
-        moveSpeed = 10.0f;
+    moveSpeed = SpeedAfterTap(ScoreManager::score, moveSpeed);
 }
 
 void Player::CheckFalling() {
-    vx::Collider* hit =
-        vx::Physics::Raycast(transform().position(), PV::v_0_m1_0, 1.0f, platformColliderLayerMask);
+    vx::Collider* hit = vx::Physics::Raycast(transform().position(), PV::v_0_m1_0, groundRayLength,
+                                             platformColliderLayerMask);
     if (hit) {
         vx::SceneObject& ground = hit->object();
         if (platformColliderObj.get() != &ground) {
@@ -112,7 +112,7 @@ void Player::Move() {
         vx::Transform& t = transform();
         t.Translate({0, 0, moveSpeed * dt}, vx::Space::Self);
         currentPos = t.position();
-        currentPos.x = Lerp(currentPos.x, static_cast<float>(side), dt * switchSpeed);
+        currentPos.x = SwitchStep(currentPos.x, side, dt);
         t.SetPosition(currentPos);
     }
     if (GlobalData::isGameOver && !isFallen) {
@@ -135,7 +135,7 @@ void Player::OnTriggerBegin(vx::Collider& other) {
     const int layer = touched.layer();
     if (layer == CONSTANT::OBSTACLE_LAYER_MASK) {
         if (Ruby* ruby = touched.GetComponent<Ruby>()) ruby->Hide();
-        IStore::Give("vc", 1);
+        IStore::Give("vc", Ruby::kCoins);
         Play(&SoundManager::star);
     }
     if (layer == CONSTANT::CHECK_FOR_SCORE) {

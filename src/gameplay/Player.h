@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -20,6 +21,15 @@ class Player : public vx::ComponentOf<Player> {
   public:
     static inline GameStatic<vx::Handle<Player>> Instance;
 
+    // The speed a tap sets, by the score that tap makes: the first step whose upToScore is at or
+    // above it; a score past the last step keeps the speed.
+    struct SpeedStep {
+        int upToScore;
+        float speed;
+    };
+    // The length of the ground ray cast down from the cube's centre.
+    static constexpr float groundRayLength = 1.0f;
+
     uint32_t platformColliderLayerMask = 0;  // layers the ground ray may hit
     vx::Handle<vx::SceneObject> cube;        // carries the character mesh
     vx::Handle<vx::SceneObject> mesh;        // the current character mesh copy
@@ -32,6 +42,7 @@ class Player : public vx::ComponentOf<Player> {
     glm::vec3 currentPos{0};
     vx::Handle<PlatformCollider> platformCollider;
     vx::Handle<vx::SceneObject> platformColliderObj;
+    std::vector<SpeedStep> speedSteps{{10, 8.0f}, {20, 8.5f}, {30, 9.0f}, {40, 10.0f}};
 
     void OnWake() override;
     // Puts on the saved character.
@@ -45,6 +56,16 @@ class Player : public vx::ComponentOf<Player> {
     // material, so tints of the template's shared material leave the cube alone.
     void SetNewCharacter(const vx::Handle<vx::SceneObject>& newMesh);
     void Switch();
+
+    // The rules a run follows, for the cube itself and for whatever plays ahead of it (the
+    // autopilot): the speed after the tap that makes `score`, the lane a switch heads for, the
+    // world x of a lane, and one frame's sideways move toward lane `toSide`.
+    float SpeedAfterTap(int score, float current) const;
+    static int SideAfterSwitch(int side, bool isRight) {
+        return side != 0 ? 0 : (isRight ? 1 : -1);
+    }
+    static float LaneX(int side) { return static_cast<float>(side); }
+    float SwitchStep(float x, int toSide, float dt) const;
 
   private:
     void CheckInput();

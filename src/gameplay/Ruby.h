@@ -11,6 +11,8 @@
 // itself off. Each enabling restores the gem, so a reused platform shows it afresh.
 class Ruby : public vx::ComponentOf<Ruby> {
   public:
+    static constexpr int kCoins = 1;  // what picking one up gives
+
     vx::Handle<vx::MeshRenderer> rubyMeshRenderer;
     vx::Handle<vx::SceneObject> shadowObj;
     float duration = 0.3f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Engine.h"
+#include "economy/PurchaseManager.h"
 #include "economy/UICharacterGift.h"
 #include "economy/UIFreeGift.h"
 #include "economy/UIPurchase.h"
@@ -249,6 +250,11 @@ SceneObject* MakeHomeMenu(Engine& e) {
 
 // ---- the game-over screen --------------------------------------------------------------------
 
+// The offers' figures come from the rules that pay them.
+std::string CoinReward() {
+    return "+" + std::to_string(UIGameOver::kCoinReward);
+}
+
 SceneObject* MakeGameOver(Engine& e) {
     SceneObject* panel = e.CreateTemplate("GameOverMenu");
     panel->AddComponent<vx::RectTransform>()->Stretch();
@@ -258,15 +264,15 @@ SceneObject* MakeGameOver(Engine& e) {
     SceneObject* offers = Node(e, "Offers", panel, kCentre, {0, -40}, {720, 240});
     offers->AddComponent<vx::HorizontalLayoutGroup>()->spacing = 22;
     over->UIGetCoinWithVideo =
-        &OfferCard(e, "VideoOffer", offers, vx::PictureId::Video, kCoral, "+20", "WATCH A VIDEO")
+        &OfferCard(e, "VideoOffer", offers, vx::PictureId::Video, kCoral, CoinReward(), "WATCH A VIDEO")
              ->object();
     over->UICoinBox =
         &OfferCard(e, "GiftOffer", offers, vx::PictureId::Gift, kGreen, "", "FREE GIFT")->object();
     over->UICharacterGiftBox = &OfferCard(e, "CharacterOffer", offers, vx::PictureId::Character,
-                                          kGold, "100", "NEW CHARACTER")
+                                          kGold, std::to_string(PurchaseManager::kCharacterPrice), "NEW CHARACTER")
                                     ->object();
     over->UIFBLike =
-        &OfferCard(e, "LikeOffer", offers, vx::PictureId::Like, kCoral, "+20", "LIKE OUR PAGE")
+        &OfferCard(e, "LikeOffer", offers, vx::PictureId::Like, kCoral, CoinReward(), "LIKE OUR PAGE")
              ->object();
     over->UIGetCoinWithVideo->GetComponent<vx::Button>()->AddListener(
         over, &UIGameOver::GetCoinWithVideoWatch);

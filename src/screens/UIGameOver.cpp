@@ -23,7 +23,6 @@ namespace {
 constexpr vx::Color kWhite{1, 1, 1, 1};
 constexpr glm::vec3 kScoreAtGameOver{0, -25, 0};
 constexpr glm::vec3 kBarOvershoot{0, 20, 0};
-constexpr int kCoinReward = 20;
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 class UIGameOver : public vx::ComponentOf<UIGameOver>, public BackHandler {
   public:
     static inline GameStatic<vx::Handle<UIGameOver>> Instance;
+    // The coins a rewarded video or the social page's like gives; the offers show it.
+    static constexpr int kCoinReward = 20;
 
     vx::Handle<vx::SceneObject> UIGameOverBottomButtons;
     vx::Handle<vx::SceneObject> UICharacterGiftBox;
