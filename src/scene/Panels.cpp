@@ -11,6 +11,7 @@
 #include "gameplay/PV.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
+#include "screens/SaveNotice.h"
 #include "screens/Tutorial.h"
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
@@ -245,6 +246,13 @@ SceneObject* MakeHomeMenu(Engine& e) {
     home->buttons = buttons;
     home->settingsMoreButton = more;
     home->UISound = sound.icon;
+
+    // Shown only while the settings cannot be saved.
+    auto* notice = Node(e, "SaveNotice", panel, {0.5f, 0}, {0, 236}, {720, 40})
+                       ->AddComponent<SaveNotice>();
+    notice->label = Label(e, "Text", &notice->object(), SaveNotice::kText, 24,
+                          Color(1, 1, 1, 0.85f), kCentre, {0, 0}, {720, 40});
+    notice->label->object().SetActive(false);
     return panel;
 }
 

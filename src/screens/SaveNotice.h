@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "ui/Text.h"
+
+// A quiet line on the home menu while the settings are not reaching their file (a full disk,
+// a read-only file, another Vexlor on the same folder): the game plays on and says so. Each
+// frame it also lets the store try its file again when that is due.
+class SaveNotice : public vx::ComponentOf<SaveNotice> {
+  public:
+    static constexpr const char* kText = "PROGRESS IS NOT BEING SAVED RIGHT NOW";
+
+    vx::Handle<vx::Text> label;  // shown only while the store holds its changes in memory
+
+    void OnEnable() override;
+    void OnFrame() override;
+
+  private:
+    void Show();
+};
