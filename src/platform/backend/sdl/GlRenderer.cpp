@@ -342,20 +342,15 @@ void GlRenderer::DrawParticles(const DrawItem& item, const DrawList& list) {
 // ---- UI -------------------------------------------------------------------------------------
 
 void GlRenderer::AddUiQuad(const RectFrame& f, glm::vec2 min, glm::vec2 max, const Color& color,
-                           glm::vec2 uvMin, glm::vec2 uvMax, float radius, bool snap) {
+                           glm::vec2 uvMin, glm::vec2 uvMax, float radius, glm::vec2 shift) {
     const glm::vec2 local[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
     const glm::vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     glm::vec2 screen[4];
-    for (int i = 0; i < 4; ++i) screen[i] = f.ToScreen(local[i]);
+    for (int i = 0; i < 4; ++i) screen[i] = f.ToScreen(local[i]) + shift;
     // Pixels per unit along the frame's axes, for the rounded corners' edge.
     const float sx = glm::length(glm::vec2(f.toScreen[0]));
     const float sy = glm::length(glm::vec2(f.toScreen[1]));
     const glm::vec2 halfPx = (max - min) * 0.5f * glm::vec2(sx, sy);
-    if (snap) {
-        // An upright quad drawn at its texture's size lands on whole pixels, so text stays sharp.
-        const glm::vec2 shift = glm::round(screen[0]) - screen[0];
-        for (glm::vec2& p : screen) p += shift;
-    }
     uint8_t packed[4];
     QuadBatch::Pack(color, packed);
     const float r = std::min(radius * 0.5f * (sx + sy), std::min(halfPx.x, halfPx.y));
@@ -375,12 +370,12 @@ void GlRenderer::AddUiQuad(const RectFrame& f, glm::vec2 min, glm::vec2 max, con
 void GlRenderer::DrawImage(const DrawItem& item) {
     batch_.SetTexture(PictureFor(item.picture));
     AddUiQuad(item.frame, item.frame.min, item.frame.max, item.color, {0, 0}, {1, 1}, item.radius,
-              false);
+              {0, 0});
 }
 
 void GlRenderer::DrawRawImage(const DrawItem& item) {
     batch_.SetTexture(item.texture && *item.texture ? TextureFor(*item.texture) : white_);
-    AddUiQuad(item.frame, item.frame.min, item.frame.max, item.color, {0, 0}, {1, 1}, 0, false);
+    AddUiQuad(item.frame, item.frame.min, item.frame.max, item.color, {0, 0}, {1, 1}, 0, {0, 0});
 }
 
 void GlRenderer::DrawText(const DrawItem& item) {
@@ -409,9 +404,17 @@ void GlRenderer::DrawText(const DrawItem& item) {
     const glm::vec2 px0 = f.ToScreen(min), px1 = f.ToScreen(min + size);
     const bool upright =
         std::abs(px1.x - px0.x - e->width) < 0.01f && std::abs(px1.y - px0.y - e->height) < 0.01f;
+    if (e->inkWidth <= 0) return;
+    // An upright quad drawn at its texture's size lands on whole pixels, so text stays sharp.
+    const glm::vec2 shift = upright ? glm::round(px0) - px0 : glm::vec2(0);
+    // Only the inked part of the texture, whose rows run top-down.
+    const glm::vec2 texels(e->width, e->height);
+    const glm::vec2 uv0 = glm::vec2(e->inkX, e->inkY + e->inkHeight) / texels;
+    const glm::vec2 uv1 = glm::vec2(e->inkX + e->inkWidth, e->inkY) / texels;
+    const glm::vec2 inkMin = min + size * glm::vec2(uv0.x, 1 - uv0.y);
+    const glm::vec2 inkMax = min + size * glm::vec2(uv1.x, 1 - uv1.y);
     batch_.SetTexture(e->texture);
-    // The text's rows run top-down.
-    AddUiQuad(f, min, min + size, item.color, {0, 1}, {1, 0}, 0, upright);
+    AddUiQuad(f, inkMin, inkMax, item.color, uv0, uv1, 0, shift);
 }
 
 // ---- GPU objects ----------------------------------------------------------------------------

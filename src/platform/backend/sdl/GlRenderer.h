@@ -115,7 +115,7 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void DrawRawImage(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void AddUiQuad(const RectFrame& frame, glm::vec2 min, glm::vec2 max, const Color& color,
-                   glm::vec2 uvMin, glm::vec2 uvMax, float radius, bool snap);
+                   glm::vec2 uvMin, glm::vec2 uvMax, float radius, glm::vec2 shift);
 
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     GLuint PictureFor(PictureId id);

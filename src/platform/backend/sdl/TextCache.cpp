@@ -151,6 +151,23 @@ bool TextCache::Render(Slot& slot) {
     }
     e.width = rgba->w;
     e.height = rgba->h;
+    int x0 = e.width, y0 = e.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < e.height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < e.width; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) {
+        e.inkX = e.inkY = e.inkWidth = e.inkHeight = 0;
+    } else {
+        e.inkX = std::max(0, x0 - 1);
+        e.inkY = std::max(0, y0 - 1);
+        e.inkWidth = std::min(e.width, x1 + 2) - e.inkX;
+        e.inkHeight = std::min(e.height, y1 + 2) - e.inkY;
+    }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -23,6 +23,10 @@ class TextCache {
     struct Entry {
         GLuint texture = 0;
         int width = 0, height = 0;  // pixels
+        // Where the glyphs' ink lies, rows counted from the top, with a pixel to spare on each
+        // side so a filtered edge stays whole: drawing only this part draws the same picture
+        // and fills far fewer pixels (a wrapped line is as wide as its box).
+        int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
     };
 
     // Loads the two faces from `folder` (DejaVuSans.ttf, DejaVuSans-Bold.ttf); a missing regular
