@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/sys/SysTestSupport.h"
+#include "storage/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+Result Vexlor(const std::string& dir, const std::string& args) {
+    const std::string cmd =
+        std::string(VEXLOR_BINARY) + " --data-dir " + dir + " " + args + " 2>/dev/null";
+    Result r{-1, {}};
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+        const int status = ::pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return r;
+}
+
+// The game on a settings file it may read but not write (its header asks for a newer SQLite to
+// write it): it plays, shows the best it read, leaves the file alone and says so in its log.
+TEST(StorageRun, TheGamePlaysOnAFileItCannotWriteAndLeavesItAlone) {
+    vx::test::TempFolder folder;
+    const std::string db = folder / "settings.db";
+    {
+        vx::SettingsStore s;
+        ASSERT_TRUE(s.Open(db));
+        s.SetInt("best_score_key", 30);
+    }
+    std::string bytes = vx::test::ReadText(db);
+    bytes[18] = 3;
+    vx::test::WriteText(db, bytes);
+
+    const Result r = Vexlor(
+        folder.path(), "--headless --autoplay --autoplay-miss-after 40 --seed 7 --frames 72000");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("score=40"), std::string::npos) << r.out;
+    EXPECT_TRUE(vx::test::ReadText(db) == bytes) << "the file was changed";
+    const std::string log = vx::test::ReadText(folder / "vexlor.log");
+    EXPECT_NE(log.find("kept in memory"), std::string::npos) << log;
+    EXPECT_EQ(log.find("moved aside"), std::string::npos) << log;
+}
+
+TEST(StorageRun, ANumberBeyondItsFlagsRangeExitsWithTwo) {
+    vx::test::TempFolder folder;
+    for (const char* args : {"--autoplay-miss-after 4294967296", "--frames 18446744073709551616"})
+        EXPECT_EQ(Vexlor(folder.path(), std::string("--headless ") + args).code, 2) << args;
+}
+
+}  // namespace
