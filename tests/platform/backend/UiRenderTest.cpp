@@ -175,6 +175,64 @@ TEST_F(Ui, PicturesMadeByCodeShowTheirShape) {
     EXPECT_TRUE(RgbNear(PixelAt(f, 262, 2), ToBytes(kSky), 2)) << "circle corner";
 }
 
+TEST_F(Ui, AMeshUnderACanvasIsDrawnInTheCanvasSpaceBetweenItsSiblings) {
+    AddElement<Image>(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0, 1, 1});  // a blue backdrop
+    SceneObject* slot = engine->Create("slot", canvas);
+    slot->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    SceneObject* cube = engine->Create("cube", slot);
+    cube->transform().SetLocalScale({200, 200, 200});  // 100 pixels
+    auto* mr = cube->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Cube();
+    mr->SetSharedMaterial(std::make_shared<Material>("red", Color(1, 0, 0, 1)));
+    AddElement<Image>(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-20, -20}, {20, 20}, {0, 1, 0, 1});
+    const Texture& f = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(f, 180, 320), {0, 255, 0, 255})) << "the later image lies over it";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 225, 320), {255, 0, 0, 255})) << "the cube, 100 pixels wide";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 240, 320), {0, 0, 255, 255})) << "the backdrop beside it";
+    // Turned about the vertical axis, its edge shows: about 141 pixels wide.
+    cube->transform().SetLocalEulerAngles({0, 45, 0});
+    const Texture& turned = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(turned, 240, 320), {255, 0, 0, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(turned, 180, 380), {0, 0, 255, 255})) << "no taller for the turn";
+}
+
+TEST_F(Ui, AnUnchangedFrameIsSkippedWhenAskedAndACaptureStillReadsIt) {
+    Image* img = AddElement<Image>(canvas, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {1, 0, 0, 1});
+    GlRenderer& r = backend->renderer();
+    const auto step = [&] { engine->Step(1.0f / 60.0f); };
+    step();
+    EXPECT_FALSE(r.lastFrameUnchanged()) << "nothing presented yet";
+    backend->Present();
+    step();
+    EXPECT_TRUE(r.lastFrameUnchanged());
+    EXPECT_TRUE(r.lastFrameDrawn()) << "drawn anyway unless skipping is asked for";
+    backend->Present();
+
+    r.SetSkipUnchanged(true);
+    step();
+    EXPECT_TRUE(r.lastFrameUnchanged());
+    EXPECT_FALSE(r.lastFrameDrawn());
+    Texture t;
+    ASSERT_TRUE(backend->ReadScreen(t)) << "a capture draws the skipped frame";
+    EXPECT_TRUE(RgbNear(PixelAt(t, 100, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(RgbNear(PixelAt(t, 100, 500), ToBytes(kSky)));
+
+    img->color = {0, 1, 0, 1};
+    step();
+    EXPECT_FALSE(r.lastFrameUnchanged());
+    EXPECT_TRUE(r.lastFrameDrawn());
+    ASSERT_TRUE(backend->ReadScreen(t));
+    EXPECT_TRUE(RgbNear(PixelAt(t, 100, 100), {0, 255, 0, 255}));
+    backend->Present();
+    step();
+    EXPECT_FALSE(r.lastFrameDrawn());
+    // A present without a drawing leaves the screen unknown: the next frame draws.
+    backend->Present();
+    step();
+    EXPECT_FALSE(r.lastFrameUnchanged());
+    EXPECT_TRUE(r.lastFrameDrawn());
+}
+
 TEST_F(Ui, HiddenElementsAreNotDrawn) {
     Image* off = AddElement<Image>(canvas, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {1, 0, 0, 1});
     off->SetEnabled(false);
