@@ -487,12 +487,14 @@ bool SettingsStore::DueForRetry() const {
 
 void SettingsStore::Tick() {
     Lock lock(mutex_);
-    if (mode_ == Mode::Held && DueForRetry()) Attach(false, std::chrono::milliseconds(0));
+    // Inside a transaction its changes wait for its end, whole.
+    if (mode_ == Mode::Held && transactionDepth_ == 0 && DueForRetry())
+        Attach(false, std::chrono::milliseconds(0));
 }
 
 bool SettingsStore::RetryNow() {
     Lock lock(mutex_);
-    if (mode_ == Mode::Held) Attach(false, std::chrono::milliseconds(0));
+    if (mode_ == Mode::Held && transactionDepth_ == 0) Attach(false, std::chrono::milliseconds(0));
     return mode_ == Mode::File && held_.empty();
 }
 

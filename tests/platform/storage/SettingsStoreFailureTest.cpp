@@ -382,6 +382,26 @@ TEST_F(SettingsStoreValues, TransactionHeldInMemoryLandsWhole) {
     EXPECT_EQ(QueryRaw(path, "SELECT int_value FROM settings ORDER BY key"), "1|200");
 }
 
+TEST_F(SettingsStoreValues, ARetryInsideATransactionDoesNotSplitIt) {
+    ASSERT_TRUE(store.Open(path));
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("before", 1);
+    ASSERT_TRUE(store.inMemoryOnly());
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    store.SetRetryInterval(std::chrono::milliseconds(0));
+    EXPECT_TRUE(store.Transact([&] {
+        store.SetInt("coins", 200);
+        EXPECT_FALSE(store.RetryNow());
+        store.Tick();
+        EXPECT_EQ(QueryRaw(path, "SELECT count(*) FROM settings"), "0") << "half a transaction";
+        store.SetInt("character.3", 1);
+    }));
+    EXPECT_EQ(QueryRaw(path, "SELECT key FROM settings ORDER BY key"), "before|character.3|coins");
+}
+
 TEST_F(SettingsStoreValues, RetriesComeFromTheNextChangeOrTickOnceDue) {
     ASSERT_TRUE(store.Open(path));
     store.SetRetryInterval(std::chrono::hours(1));
