@@ -28,6 +28,7 @@
 #include "render/MeshRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
+#include "core/FrameLoop.h"
 #include "sdl/SdlBackend.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -96,14 +97,14 @@ void BuildScene(vx::Engine& e, vx::Text*& score) {
     SceneObject* button = e.Create("Play", canvas);
     button->AddComponent<RectTransform>()->Place({0.5f, 0.2f}, {0, 0}, {360, 120});
     Image* img = button->AddComponent<Image>();
-    img->sprite = "round";
+    img->sprite = vx::PictureId::Round;
     img->color = {1, 1, 1, 0.9f};
     SceneObject* ruby = e.Create("RubyIcon", canvas);
     ruby->AddComponent<RectTransform>()->Place({0.9f, 0.95f}, {0, 0}, {64, 64});
-    ruby->AddComponent<Image>()->sprite = "ruby";
+    ruby->AddComponent<Image>()->sprite = vx::PictureId::Ruby;
     SceneObject* hand = e.Create("Hand", canvas);
     hand->AddComponent<RectTransform>()->Place({0.5f, 0.4f}, {0, 0}, {160, 160});
-    hand->AddComponent<Image>()->sprite = "hand";
+    hand->AddComponent<Image>()->sprite = vx::PictureId::Hand;
 }
 
 }  // namespace
@@ -134,8 +135,12 @@ int main(int argc, char** argv) {
     vx::Text* score = nullptr;
     BuildScene(engine, score);
 
-    engine.Step(1.0f / 60.0f);
-    sdl.Present();
+    vx::LoopOptions loopOptions;
+    loopOptions.fixedStep = 1.0f / 60.0f;
+    loopOptions.pace = false;
+    loopOptions.idle = false;
+    vx::FrameLoop loop(engine, sdl, loopOptions);
+    loop.Turn();
     sdl.renderer().Finish();
     const double sinceProcess = SecondsSinceProcessStart();
     const double sinceMain = std::chrono::duration<double>(Clock::now() - mainStart).count();
@@ -150,9 +155,7 @@ int main(int argc, char** argv) {
             score->SetText(buf);
         }
         const Clock::time_point t0 = Clock::now();
-        sdl.PumpEvents(engine);
-        engine.Step(1.0f / 60.0f);
-        sdl.Present();
+        loop.Turn();
         const Clock::time_point t1 = Clock::now();
         sdl.renderer().Finish();
         const Clock::time_point t2 = Clock::now();

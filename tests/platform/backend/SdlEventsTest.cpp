@@ -193,6 +193,26 @@ TEST_F(Events, WhileHiddenTheLoopWaitsInsteadOfStepping) {
     EXPECT_EQ(frames, 2u) << "one undrawn frame delivers the pause, one the quit";
 }
 
+TEST_F(Events, AStandingPictureIsNotPresentedAgainUntilTheWindowIsUncovered) {
+    AddCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 1, 1});
+    LoopOptions o;
+    o.fixedStep = 1.0f / 60.0f;
+    o.pace = false;
+    FrameLoop loop(*engine, *backend, o);
+    for (int i = 0; i < 3; ++i) loop.Turn();
+    EXPECT_EQ(loop.stats().presented, 1u);
+    EXPECT_TRUE(backend->frameUnchanged());
+    EXPECT_FALSE(backend->renderer().lastFrameDrawn());
+
+    SDL_Event exposed = Window(SDL_WINDOWEVENT_EXPOSED);
+    SDL_PushEvent(&exposed);
+    loop.Turn();
+    EXPECT_TRUE(backend->renderer().lastFrameDrawn()) << "what the screen showed was lost";
+    EXPECT_EQ(loop.stats().presented, 2u);
+    loop.Turn();
+    EXPECT_EQ(loop.stats().presented, 2u);
+}
+
 TEST_F(Events, TheLoopStepsWithRealTimeAndDraws) {
     AddCamera({0, 0, -10}, {0, 0, 0}, {1, 0, 0, 1});
     engine->time().targetFrameRate = 0;

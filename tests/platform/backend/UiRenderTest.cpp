@@ -199,6 +199,7 @@ TEST_F(Ui, AMeshUnderACanvasIsDrawnInTheCanvasSpaceBetweenItsSiblings) {
 TEST_F(Ui, AnUnchangedFrameIsSkippedWhenAskedAndACaptureStillReadsIt) {
     Image* img = AddElement<Image>(canvas, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {1, 0, 0, 1});
     GlRenderer& r = backend->renderer();
+    r.SetSkipUnchanged(false);  // the window backend asks for skipping; a bare renderer does not
     const auto step = [&] { engine->Step(1.0f / 60.0f); };
     step();
     EXPECT_FALSE(r.lastFrameUnchanged()) << "nothing presented yet";

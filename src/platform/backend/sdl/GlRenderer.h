@@ -81,6 +81,9 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     }
     // The backend tells the renderer when the back buffer was handed to the screen.
     void FramePresented();
+    // The window system lost what the screen showed (uncovered, shown again): the next frame is
+    // drawn whole even if its picture is unchanged.
+    void ForgetPresented() { presentedKnown_ = false; }
 
     // Whether the last Render listed the same picture as the frame presented last.
     bool lastFrameUnchanged() const { return unchanged_; }

@@ -71,6 +71,8 @@ bool SdlBackend::Init(const SdlOptions& options) {
         return false;
     }
     UpdateTarget();
+    // A standing picture is neither drawn nor presented again (the frame loop asks).
+    renderer_.SetSkipUnchanged(true);
     if (options.audio) {
         // Off the path to the first frame: PumpEvents installs the sound once it is open.
         audioOpened_ = false;
@@ -188,7 +190,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    renderer_.ForgetPresented();
                     SetPaused(false, input);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    renderer_.ForgetPresented();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateTarget();
@@ -287,7 +293,8 @@ void SdlBackend::WaitForEvents(double seconds) {
 }
 
 bool SdlBackend::frameUnchanged() const {
-    return false;
+    // An unchanged frame was not drawn either, so its back buffer must not be shown.
+    return renderer_.lastFrameUnchanged() && !renderer_.lastFrameDrawn();
 }
 
 bool SdlBackend::CapturePng(const std::string& path) {
