@@ -30,6 +30,7 @@
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
 #include "sdl/SdlBackend.h"
+#include "support/AllocationCounter.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,11 +40,16 @@ struct Run {
     vx::Engine& engine;
     vx::SdlBackend& sdl;
     vx::FrameLoop& loop;
+    size_t allocations = 0;  // heap allocations inside the frames measured so far
 
     // One turn of the loop, finished on the GPU; its milliseconds.
     double Frame() {
         const Clock::time_point t0 = Clock::now();
-        loop.Turn();
+        {
+            vx::test::AllocationCounter counter;
+            loop.Turn();
+            allocations += counter.count();
+        }
         sdl.renderer().Finish();
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
@@ -178,9 +184,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         run.Frames(90);  // the screen's own animations and first uploads
+        run.allocations = 0;
         for (int i = 0; i < frames && !(scene == "play" && GlobalData::isGameOver); ++i)
             ms.push_back(run.Frame());
         PrintTimes(scene.c_str(), ms);
+        std::printf("%s: %.3f heap allocations per frame (draw list included)\n", scene.c_str(),
+                    ms.empty() ? 0.0 : static_cast<double>(run.allocations) / ms.size());
     }
     std::printf("game render bench (%s): %dx%d, score %d, %llu presented, %llu unchanged\n",
                 window ? "window" : "offscreen", vx::Screen::width(), vx::Screen::height(),
