@@ -38,7 +38,8 @@ constexpr const char* kRaiseInt =
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 
-constexpr std::chrono::milliseconds kCloseWait{1000};
+constexpr std::chrono::milliseconds kCloseWait{2000};
+constexpr std::chrono::milliseconds kOpeningWait{250};
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -259,8 +260,10 @@ SettingsStore::Verdict SettingsStore::OpenFile(Access access, Values& read) {
     if (db_) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // A locked file fails at once; the change is held and tried again later.
-        sqlite3_busy_timeout(db_, 0);
+        // In play a locked file fails at once and the change is held; opening and closing,
+        // outside the frame loop, wait a moment for another reader (a second instance reading
+        // while this one makes its new file ready) to finish.
+        sqlite3_busy_timeout(db_, static_cast<int>(openingWait_.count()));
     }
     if (rc != SQLITE_OK) return FromCode(rc, "open");
 
@@ -339,6 +342,7 @@ int SettingsStore::LoadAll(Values& out) {
 
 bool SettingsStore::Attach(bool firstTry, std::chrono::milliseconds lockWait) {
     lastTry_ = std::chrono::steady_clock::now();
+    openingWait_ = firstTry || lockWait.count() > 0 ? kOpeningWait : std::chrono::milliseconds(0);
     std::string why;
     const bool wasHeld = !heldWhy_.empty();
     Values read;
@@ -415,6 +419,7 @@ bool SettingsStore::Attach(bool firstTry, std::chrono::milliseconds lockWait) {
         return false;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, 0);
     mode_ = Mode::File;
     if (wasHeld)
         Log("store: writing to " + path_ + " again; " + std::to_string(held) +

@@ -32,7 +32,8 @@ namespace vx {
 //   change, on Tick() or on Close() — and the held changes are written once it works.
 // - One writer per data folder: the store holds an advisory lock on <name>.lock. A second
 //   instance reads the file, holds its changes in memory and takes over once the lock is free.
-// - Nothing waits on a locked database: a change that cannot be written at once is held.
+// - Nothing in play waits on a locked database: a change that cannot be written at once is
+//   held. Only opening and closing, outside the frame loop, wait a moment (a quarter second).
 class SettingsStore {
   public:
     SettingsStore();
@@ -47,7 +48,7 @@ class SettingsStore {
     // one open before. False when the file cannot be written now (the store then runs in
     // memory and keeps trying the file).
     bool Open(const std::string& path = {});
-    // A last try to write what is held (waiting up to a second for another instance's lock),
+    // A last try to write what is held (waiting up to 2 s for another instance's lock),
     // then closes. What still could not be written is logged as lost.
     void Close();
     bool isOpen() const;
@@ -140,6 +141,7 @@ class SettingsStore {
     int transactionDepth_ = 0;
     std::chrono::steady_clock::time_point lastTry_{};
     std::chrono::milliseconds retryInterval_{3000};
+    std::chrono::milliseconds openingWait_{0};  // SQLite's busy time-out while attaching
 };
 
 // Shorthands for SettingsStore::Get().
