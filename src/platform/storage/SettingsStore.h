@@ -30,8 +30,9 @@ namespace vx {
 //   the game plays on with what could be read, the changes are held in memory (inMemoryOnly()),
 //   logged once, and the file is tried again at most every retryInterval() — on the next
 //   change, on Tick() or on Close() — and the held changes are written once it works.
-// - One writer per data folder: the store holds an advisory lock on <name>.lock. A second
-//   instance reads the file, holds its changes in memory and takes over once the lock is free.
+// - One writer per data folder: the store holds an advisory lock on settings.lock beside the
+//   file (its name with .lock for .db). A second instance reads the file, holds its changes in
+//   memory and takes over once the lock is free.
 // - Nothing in play waits on a locked database: a change that cannot be written at once is
 //   held. Only opening and closing, outside the frame loop, wait a moment (a quarter second).
 class SettingsStore {
