@@ -1,7 +1,13 @@
 #include "sys/BuildSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -12,6 +18,32 @@
 namespace vx::BuildSettings {
 
 namespace {
+
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 32;
+
+// The deepest nesting of arrays and objects in `text`, brackets inside strings aside.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::map<std::string, std::string, std::less<>>& Values() {
     static std::map<std::string, std::string, std::less<>> values;
     return values;
@@ -23,14 +55,49 @@ std::set<std::string, std::less<>>& Overridden() {
 }  // namespace
 
 bool Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log("settings: no build settings file at " + path);
+    // Read by hand, not through a stream: a folder, a device or a file that cannot be read
+    // is one log line, never an exception.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            Log("settings: no build settings file at " + path);
+        else
+            Log("settings: cannot read the build settings file " + path + ": " +
+                std::strerror(errno));
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    struct stat st;
+    std::string why;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "it is not a file";
+    } else if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        why = "it is larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
+    }
+    std::string text;
+    while (why.empty()) {
+        char buffer[16384];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = std::strerror(errno);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxFileBytes)
+            why = "it is larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
+    }
+    close(fd);
+    if (why.empty()) return LoadText(text, path);
+    Log("settings: cannot read the build settings file " + path + ": " + why);
+    return false;
+}
+
+bool LoadText(std::string_view text, const std::string& name) {
+    if (NestingDepth(text) > kMaxDepth) {
+        Log("settings: the build settings file " + name + " is nested too deeply");
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log("settings: the build settings file " + path + " is not a JSON object");
+        Log("settings: the build settings file " + name + " is not a JSON object");
         return false;
     }
     for (auto& [key, value] : j.items()) {
