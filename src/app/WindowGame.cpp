@@ -18,10 +18,19 @@ bool DisplayAvailable() {
 #if defined(__ANDROID__)
     return true;
 #else
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        if (const char* value = std::getenv(v); value && *value) return true;
-    return false;
+    return !RequestedVideoDriver().empty();
 #endif
+}
+
+std::string RequestedVideoDriver() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v ? std::string(v) : std::string();
+    };
+    if (std::string driver = set("SDL_VIDEODRIVER"); !driver.empty()) return driver;
+    if (!set("DISPLAY").empty()) return "x11";
+    if (!set("WAYLAND_DISPLAY").empty()) return "wayland";
+    return "";
 }
 
 namespace {
@@ -46,7 +55,17 @@ std::string Counts(const FrameLoop::Stats& st, double seconds) {
 int RunWindow(Engine& engine, const Options& o) {
     SdlBackend sdl;
     SdlOptions so;
-    if (!sdl.Init(so)) return -1;
+#if !defined(__ANDROID__)
+    so.videoDriver = RequestedVideoDriver();
+#endif
+    if (!sdl.Init(so)) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "vexlor: cannot open the display%s%s%s (%s driver): %s\n",
+                     display ? " '" : "", display ? display : "", display ? "'" : "",
+                     so.videoDriver.empty() ? "default" : so.videoDriver.c_str(),
+                     sdl.error().c_str());
+        return 1;
+    }
     sdl.Attach(engine);
     GameSession session(o);
     const double start = sdl.Now();
@@ -72,6 +91,7 @@ int RunScreenshot(Engine& engine, const Options& o) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SdlBackend sdl;
     SdlOptions so;
+    so.videoDriver = RequestedVideoDriver();
     so.hidden = true;
     so.vsync = false;
     so.audio = false;

@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(0);
     if (!o.screenshot.empty()) return vx::RunScreenshot(engine, o);
     if (!o.headless) {
-        // SDL would fall back to an invisible offscreen window: say plainly that none can be seen.
-        const int code = vx::DisplayAvailable() ? vx::RunWindow(engine, o) : -1;
-        if (code >= 0) return code;
+        if (vx::DisplayAvailable()) return vx::RunWindow(engine, o);
+        // No display is named at all: say so and play headless rather than show nothing.
         std::fprintf(stderr,
                      "vexlor: no display is available; playing headless with the autopilot\n");
         vx::Options fallback = o;

@@ -134,6 +134,9 @@ TEST_F(ShippedWindow, PlayIsPacedToTheTargetAndAnUnmappedWindowDrawsNothingAndPa
                 rate * 3, cpuUsed);
 
     vx::test::Xdotool("windowmap --sync " + window);
+    // With no window manager on Xvfb nothing gives the focus back; the game resumes only once
+    // it is neither hidden nor unfocused.
+    vx::test::Xdotool("windowfocus --sync " + window);
     std::this_thread::sleep_for(500ms);
     const std::string log = Log();
     std::smatch hidden, shown;
@@ -145,6 +148,63 @@ TEST_F(ShippedWindow, PlayIsPacedToTheTargetAndAnUnmappedWindowDrawsNothingAndPa
     const std::optional<Counts> c = AskCounts();
     ASSERT_TRUE(c);
     EXPECT_GT(c->presented, std::stol(shown[1])) << "drawing resumed";
+}
+
+// Runs the game binary with `env` before it and `args` after it; stdout and stderr together.
+struct Ran {
+    int code;
+    std::string out;
+};
+Ran RunGame(const std::string& env, const std::string& args) {
+    const std::string cmd = env + " " + VEXLOR_BINARY + " " + args + " 2>&1";
+    Ran r{-1, {}};
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+        const int status = ::pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return r;
+}
+
+TEST(Display, ADisplayThatIsNotThereIsSaidPlainlyAndTheGameEnds) {
+    const auto dir = fs::temp_directory_path() / ("vexlor-nodisplay-" + std::to_string(::getpid()));
+    const auto t0 = std::chrono::steady_clock::now();
+    const Ran r = RunGame("env -u SDL_VIDEODRIVER DISPLAY=:59999 timeout 10",
+                          "--data-dir " + dir.string());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("vexlor: cannot open the display ':59999'"), std::string::npos) << r.out;
+    EXPECT_LT(seconds, 5.0) << "it ends instead of running on an invisible window";
+    const Ran shot = RunGame("env SDL_VIDEODRIVER=offscreen DISPLAY=:59999",
+                             "--data-dir " + dir.string() + " --screenshot " +
+                                 (dir / "shot.png").string() + " --frames 2");
+    EXPECT_EQ(shot.code, 0) << shot.out;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    fs::remove_all(dir);
+}
+
+TEST(Display, TheAutopilotPlaysItsRunsInAWindowAtTheWindowsFrameTimes) {
+    if (!vx::test::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is needed for the window test";
+    vx::test::VirtualDisplay x;
+    ASSERT_TRUE(x.Start());
+    const auto dir = fs::temp_directory_path() / ("vexlor-winpilot-" + std::to_string(::getpid()));
+    const Ran r = RunGame("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + x.display(),
+                          "--data-dir " + dir.string() +
+                              " --autoplay --runs 3 --autoplay-miss-after 30 --seed 7");
+    fs::remove_all(dir);
+    EXPECT_EQ(r.code, 0);
+    std::istringstream lines(r.out);
+    std::string line;
+    int runs = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("run=", 0) != 0) continue;
+        ++runs;
+        EXPECT_EQ(line.rfind("run=" + std::to_string(runs) + " score=30 ", 0), 0u) << line;
+        EXPECT_NE(line.find(" end=fall"), std::string::npos) << line;
+    }
+    EXPECT_EQ(runs, 3) << r.out;
 }
 
 }  // namespace

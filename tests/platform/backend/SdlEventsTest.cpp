@@ -119,6 +119,9 @@ struct PauseCase {
     std::vector<SDL_Event> events;
     Strings expected;
 };
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Pauses : public Events, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(Pauses, EachChangeArrivesOnce) {
@@ -139,9 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Type(SDL_APP_WILLENTERBACKGROUND), Window(SDL_WINDOWEVENT_HIDDEN),
                                  Type(SDL_APP_DIDENTERFOREGROUND)},
                                 {"pause", "resume"}},
-                      PauseCase{"FocusIsNoPause",
+                      PauseCase{"FocusLostPausesAndFocusBackResumes",
                                 {Window(SDL_WINDOWEVENT_FOCUS_LOST),
                                  Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                                {"pause", "resume"}},
+                      PauseCase{"FocusLostThenMinimisedIsOnePause",
+                                {Window(SDL_WINDOWEVENT_FOCUS_LOST),
+                                 Window(SDL_WINDOWEVENT_MINIMIZED),
+                                 Window(SDL_WINDOWEVENT_RESTORED),
+                                 Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+                                {"pause", "resume"}},
+                      PauseCase{"RestoredButStillUnfocusedStaysPaused",
+                                {Window(SDL_WINDOWEVENT_MINIMIZED),
+                                 Window(SDL_WINDOWEVENT_FOCUS_LOST),
+                                 Window(SDL_WINDOWEVENT_RESTORED)},
+                                {"pause"}},
+                      PauseCase{"FocusGainedWhileRunning", {Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
                                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -149,6 +165,9 @@ struct QuitCase {
     const char* name;
     void (*send)();
 };
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Quits : public Events, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(Quits, EndTheRunCleanly) {
@@ -191,6 +210,17 @@ TEST_F(Events, WhileHiddenTheLoopWaitsInsteadOfStepping) {
     EXPECT_TRUE(backend->paused());
     EXPECT_EQ(seen, Strings{"pause"});
     EXPECT_EQ(frames, 2u) << "one undrawn frame delivers the pause, one the quit";
+}
+
+TEST_F(Events, AnUnfocusedWindowPausesTheGameButKeepsDrawing) {
+    SDL_Event lost = Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    SDL_PushEvent(&lost);
+    backend->PumpEvents(*engine);
+    EXPECT_FALSE(backend->hidden()) << "the pause dialog must still be seen";
+    SDL_Event minimised = Window(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_PushEvent(&minimised);
+    backend->PumpEvents(*engine);
+    EXPECT_TRUE(backend->hidden());
 }
 
 TEST_F(Events, AStandingPictureIsNotPresentedAgainUntilTheWindowIsUncovered) {

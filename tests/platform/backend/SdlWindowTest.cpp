@@ -95,6 +95,7 @@ TEST_F(WindowUnderXvfb, ClicksKeysAndMappingArriveAsTheGameSeesThem) {
     Xdotool("windowunmap --sync " + window);
     ASSERT_TRUE(Saw(1));
     Xdotool("windowmap --sync " + window);
+    Xdotool("windowfocus --sync " + window);  // no window manager gives it back on Xvfb
     ASSERT_TRUE(Saw(2));
     StepUntil([] { return false; }, 0.3);  // nothing more may follow
     EXPECT_EQ(seen, (Strings{"pause", "resume"}));

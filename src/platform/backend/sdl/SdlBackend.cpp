@@ -25,10 +25,11 @@ bool SdlBackend::Init(const SdlOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log(std::string("sdl: no display: ") + SDL_GetError());
-        return false;
-    }
+    error_.clear();
+    if (!options.videoDriver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(),
+                                SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("no display");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -47,13 +48,13 @@ bool SdlBackend::Init(const SdlOptions& options) {
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(1, options.width), std::max(1, options.height), flags);
     if (!window_) {
-        Log(std::string("sdl: no window: ") + SDL_GetError());
+        Fail("no window");
         SDL_Quit();
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        Log(std::string("sdl: no GL ES 3.0 context: ") + SDL_GetError());
+        Fail("no GL ES 3.0 context");
         Shutdown();
         return false;
     }
@@ -83,8 +84,15 @@ bool SdlBackend::Init(const SdlOptions& options) {
         });
     }
 
-    paused_ = mouseDown_ = fingerDown_ = moved_ = false;
+    paused_ = appPaused_ = mouseDown_ = fingerDown_ = moved_ = false;
+    focused_ = true;
     return true;
+}
+
+bool SdlBackend::Fail(const char* what) {
+    error_ = std::string(what) + ": " + SDL_GetError();
+    Log("sdl: " + error_);
+    return false;
 }
 
 void SdlBackend::JoinAudio() {
@@ -162,10 +170,21 @@ bool SdlBackend::ToGame(glm::vec2 windowPoint, glm::vec2& game) const {
 }
 
 void SdlBackend::SetPaused(bool paused, InputState& input) {
-    if (paused == paused_) return;
     paused_ = paused;
+    TellGame(input);
+}
+
+void SdlBackend::SetFocused(bool focused, InputState& input) {
+    focused_ = focused;
+    TellGame(input);
+}
+
+void SdlBackend::TellGame(InputState& input) {
+    const bool appPaused = paused_ || !focused_;
+    if (appPaused == appPaused_) return;
+    appPaused_ = appPaused;
     FlushMove(input);
-    Push(input, paused ? InputEvent::Kind::AppPause : InputEvent::Kind::AppResume);
+    Push(input, appPaused ? InputEvent::Kind::AppPause : InputEvent::Kind::AppResume);
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
@@ -195,6 +214,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, InputState& input) {
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     renderer_.ForgetPresented();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetFocused(false, input);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetFocused(true, input);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateTarget();

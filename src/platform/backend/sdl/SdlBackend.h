@@ -13,8 +13,9 @@
 //    are game-area pixels from the bottom-left, mapped through the same fit as the picture.
 //    A press in a bar is ignored with its release; moves arrive once per pump, the last one.
 //    Escape and the Android back key are Back.
-//  - App events: window minimised or hidden, or the app sent to the background, is AppPause;
-//    restored, shown or brought back is AppResume, each once per change. Closing the window,
+//  - App events: window minimised or hidden, the app sent to the background, or the window's
+//    focus lost is AppPause; restored, shown, brought back or focused again (and neither hidden
+//    nor unfocused any more) is AppResume, each once per change. Only hiding stops the drawing. Closing the window,
 //    SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
 //  - Sound effects through SDL2_mixer (SdlAudio), the engine context's sound sink. The device is opened
 //    on a thread of its own, since probing it can take a tenth of a second, and joins the game
@@ -57,6 +58,9 @@ struct SdlOptions {
     bool hidden = false;  // no window on screen (tests, benchmarks)
     bool audio = true;
     std::string title = "Vexlor";
+    // The SDL video driver to use and no other ("x11", "wayland", "offscreen"); "" lets SDL
+    // choose, which may end on an invisible offscreen window when the display cannot be opened.
+    std::string videoDriver;
     std::string fontFolder;  // "" is the assets' fonts folder
 };
 
@@ -76,6 +80,8 @@ class SdlBackend : public LoopBackend {
     // Closes everything Init opened; the attached engine, if still alive, draws no more.
     void Shutdown();
     bool initialized() const { return window_ != nullptr; }
+    // Why the last Init failed, in SDL's words.
+    const std::string& error() const { return error_; }
 
     // Makes `engine` draw through this backend's renderer.
     void Attach(Engine& engine);
@@ -106,12 +112,16 @@ class SdlBackend : public LoopBackend {
     void UpdateTarget();
     void HandleEvent(const SDL_Event& e, InputState& input);
     void SetPaused(bool paused, InputState& input);
+    void SetFocused(bool focused, InputState& input);
+    void TellGame(InputState& input);
+    bool Fail(const char* what);
     bool ToGame(glm::vec2 windowPoint, glm::vec2& game) const;
     void Push(InputState& input, InputEvent::Kind kind, glm::vec2 position = {});
     void FlushMove(InputState& input);
     void JoinAudio();
 
     SDL_Window* window_ = nullptr;
+    std::string error_;
     void* context_ = nullptr;
     bool vsync_ = true;
     GlRenderer renderer_;
@@ -123,7 +133,9 @@ class SdlBackend : public LoopBackend {
 
     int windowWidth_ = 0, windowHeight_ = 0;
     glm::vec2 pixelsPerUnit_{1};
-    bool paused_ = false;
+    bool paused_ = false;   // hidden: minimised, unmapped or in the background
+    bool focused_ = true;   // keyboard focus; losing it pauses the game but still draws
+    bool appPaused_ = false;  // what the game was last told: hidden or unfocused
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // the touch that is the primary pointer
