@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+
+#include <zlib.h>
 
 #include "sys/Log.h"
 #include "ui/RawImage.h"
@@ -45,6 +49,43 @@ void Chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint
     Put32(out, Crc(&out[start], out.size() - start) ^ 0xFFFFFFFFu);
 }
 
+// The filter of one scanline: 0 none, 1 sub, 2 up, 4 Paeth (3, average, seldom wins on flat
+// game art). `prev` is the row above, all zeros for the top row.
+void Filter(int type, const uint8_t* row, const uint8_t* prev, size_t n, uint8_t* out) {
+    constexpr size_t bpp = 4;
+    for (size_t i = 0; i < n; ++i) {
+        const int a = i >= bpp ? row[i - bpp] : 0;
+        const int b = prev[i];
+        const int c = i >= bpp ? prev[i - bpp] : 0;
+        int predicted = 0;
+        switch (type) {
+            case 1:
+                predicted = a;
+                break;
+            case 2:
+                predicted = b;
+                break;
+            case 4: {
+                const int p = a + b - c;
+                const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                break;
+            }
+            default:
+                break;
+        }
+        out[i] = static_cast<uint8_t>(row[i] - predicted);
+    }
+}
+
+// The usual heuristic: the filter whose output, read as signed bytes, sums smallest.
+uint64_t Cost(const uint8_t* data, size_t n) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += static_cast<uint64_t>(std::abs(static_cast<int8_t>(data[i])));
+    return sum;
+}
+
 }  // namespace
 
 bool EncodePng(const Texture& tex, std::vector<uint8_t>& out) {
@@ -60,43 +101,38 @@ bool EncodePng(const Texture& tex, std::vector<uint8_t>& out) {
     Put32(header, static_cast<uint32_t>(w));
     Put32(header, static_cast<uint32_t>(h));
     header.insert(header.end(),
-                  {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+                  {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
     Chunk(out, "IHDR", header);
 
-    // The filtered scanlines: a 0 (no filter) byte, then the row, top row first.
-    const size_t rowBytes = w * 4 + 1;
+    // The filtered scanlines, top row first: each a filter byte and the filtered row.
+    const size_t n = w * 4;
+    const size_t rowBytes = n + 1;
     std::vector<uint8_t> raw(rowBytes * h);
+    std::vector<uint8_t> zeros(n, 0), trial(n);
     for (size_t y = 0; y < h; ++y) {
+        const uint8_t* row = &tex.rgba[(h - 1 - y) * n];
+        const uint8_t* prev = y == 0 ? zeros.data() : &tex.rgba[(h - y) * n];
         uint8_t* dst = &raw[y * rowBytes];
-        dst[0] = 0;
-        const uint8_t* src = &tex.rgba[(h - 1 - y) * w * 4];
-        std::copy(src, src + w * 4, dst + 1);
+        uint64_t best = UINT64_MAX;
+        for (int type : {0, 1, 2, 4}) {
+            Filter(type, row, prev, n, trial.data());
+            const uint64_t cost = Cost(trial.data(), n);
+            if (cost < best) {
+                best = cost;
+                dst[0] = static_cast<uint8_t>(type);
+                std::copy(trial.begin(), trial.end(), dst + 1);
+            }
+        }
     }
 
-    // zlib stream: header, stored blocks of at most 65535 bytes, Adler-32 of the raw data.
-    std::vector<uint8_t> z;
-    z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
-    z.push_back(0x78);
-    z.push_back(0x01);
-    size_t pos = 0;
-    do {
-        const size_t n = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
+    uLongf zSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(zSize);
+    if (compress2(z.data(), &zSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+        Log("render: the picture could not be compressed");
+        out.clear();
+        return false;
     }
-    Put32(z, (b << 16) | a);
+    z.resize(zSize);
     Chunk(out, "IDAT", z);
     Chunk(out, "IEND", {});
     return true;

@@ -9,8 +9,8 @@ namespace vx {
 struct Texture;
 
 // PNG encoding of a texture (RGBA, rows bottom-up) as an 8-bit RGBA image, top row first as PNG
-// wants. The image data goes in stored (uncompressed) deflate blocks: no zlib is needed, and a
-// screen capture is written once, so size matters less than a small, dependable writer.
+// wants: each row with the filter that suits it best, then deflated by zlib. A game frame of
+// flat colours comes to a few tens of KB, which matters for a share handed on as Base64.
 bool EncodePng(const Texture& texture, std::vector<uint8_t>& out);
 
 // Writes the texture to `path`; false (and a "render: ..." log line) when the texture is empty

@@ -58,7 +58,8 @@ bool Decode(const std::vector<uint8_t>& png, Texture& out) {
 }
 
 TEST(Png, EncodedPicturesDecodeToTheSamePixels) {
-    // Sizes around the 65535-byte limit of a stored deflate block.
+    // Rows narrower than a pixel's neighbour reach of the filters, and larger pictures whose
+    // rows pick different filters.
     for (glm::ivec2 size : {glm::ivec2(1, 1), {3, 2}, {128, 127}, {128, 128}, {360, 640}}) {
         const Texture t = Gradient(size.x, size.y);
         std::vector<uint8_t> png;
@@ -109,6 +110,7 @@ TEST_F(Capture, CapturedFrameRoundTripsThroughAPngFile) {
     EXPECT_EQ(back.width, 360);
     EXPECT_EQ(back.height, 640);
     EXPECT_TRUE(back.rgba == direct.rgba) << "the file holds the frame as read";
+    EXPECT_LT(png.size(), direct.rgba.size() / 20) << "a game frame compresses well";
     // The frame shows the sky at a corner and the cube in the middle, all opaque.
     EXPECT_TRUE(RgbNear(PixelAt(back, 2, 2), ToBytes({0.1f, 0.2f, 0.3f, 1}), 1));
     EXPECT_GT(PixelAt(back, 180, 320).r, 100);
