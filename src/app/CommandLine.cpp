@@ -86,7 +86,15 @@ const Flag kFlags[] = {
          const auto eq = v.find('=');
          if (eq == std::string::npos || eq == 0)
              return std::string("--setting needs KEY=VALUE, not '") + v + "'";
-         o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+         const std::string key = v.substr(0, eq);
+         bool known = false;
+         std::string names;
+         for (const char* k : kBuildSettingKeys) {
+             known = known || key == k;
+             names += std::string(names.empty() ? "" : ", ") + k;
+         }
+         if (!known) return "--setting: no build setting is called '" + key + "' (known: " + names + ")";
+         o.settings.emplace_back(key, v.substr(eq + 1));
          return std::string();
      }},
 };
@@ -104,6 +112,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
+        if (arg == "-h") arg = "--help";
+        if (arg == "-v") arg = "--version";
         const Flag* flag = nullptr;
         for (const Flag& f : kFlags)
             if (arg == f.name) flag = &f;
@@ -132,7 +142,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     std::string s = "usage: vexlor [options]\n\noptions:\n";
     for (const Flag& f : kFlags) {
-        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        const std::string name = f.name;
+        const std::string shortName = name == "--help" ? "-h, " : name == "--version" ? "-v, " : "";
+        std::string left = "  " + shortName + name + (f.value ? std::string(" ") + f.value : "");
         left.resize(std::max<size_t>(left.size() + 1, 28), ' ');
         s += left + f.help + "\n";
     }

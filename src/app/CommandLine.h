@@ -22,6 +22,11 @@ struct Options {
     std::string screenshot;  // render offscreen and write the last frame here as PNG
 };
 
+// The build settings the game reads (assets/build-settings.json holds each of them); --setting
+// takes only these.
+inline constexpr const char* kBuildSettingKeys[] = {"leaderboard_id", "rate_url",
+                                                    "social_page_url", "ios_rate_url"};
+
 struct ParseResult {
     Options options;
     std::string error;  // empty when the command line was good

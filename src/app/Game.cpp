@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <random>
 
@@ -28,6 +30,7 @@ bool StartServices(const Options& o) {
     if (!o.dataDir.empty()) SetDataFolderOverride(o.dataDir);
     const std::string folder = DataFolder();
     SetLogFile(folder + "/vexlor.log");
+    Log("app: vexlor " VEXLOR_VERSION " starts (pid " + std::to_string(getpid()) + ")");
     BuildSettings::Load(BuildSettings::AssetsFolder() + "/build-settings.json");
     for (const auto& [key, value] : o.settings) BuildSettings::Set(key, value);
     CONSTANT::LEADERBOARD_ID = BuildSettings::Get("leaderboard_id");

@@ -39,5 +39,9 @@ int main(int argc, char** argv) {
         if (!fallback.frames) fallback.frames = 3600;
         return vx::RunHeadless(engine, fallback);
     }
+    if (!o.frames && !o.autoplay)
+        std::fprintf(stderr,
+                     "vexlor: playing headless with no one at the controls until stopped "
+                     "(Ctrl-C); --frames N or --autoplay give it an end\n");
     return vx::RunHeadless(engine, o);
 }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 
 namespace vx {
@@ -47,6 +54,10 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {{"--frames", "18446744073709551616"}, "--frames is out of range"},
         {{"--seed", "99999999999999999999999"}, "--seed is out of range"},
         {{"--runs=18446744073709551616"}, "--runs is out of range"},
+        {{"--setting", "nokey=1"},
+         "--setting: no build setting is called 'nokey' (known: leaderboard_id, rate_url, "
+         "social_page_url, ios_rate_url)"},
+        {{"-x"}, "unknown option '-x'"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -61,6 +72,25 @@ TEST(CommandLine, TheLargestNumbersEachFlagTakesAreAccepted) {
     EXPECT_EQ(r.options.autoplayMissAfter, 2147483647u);
     EXPECT_EQ(r.options.frames, UINT64_MAX);
     EXPECT_EQ(r.options.seed, UINT64_MAX);
+}
+
+TEST(CommandLine, ShortHelpAndVersionAreTheLongOnes) {
+    EXPECT_TRUE(ParseCommandLine({"-h"}).options.help);
+    EXPECT_TRUE(ParseCommandLine({"-v"}).options.version);
+    EXPECT_FALSE(ParseCommandLine({"-h"}).options.version);
+    EXPECT_NE(UsageText().find("-h, --help"), std::string::npos);
+    EXPECT_NE(UsageText().find("-v, --version"), std::string::npos);
+}
+
+TEST(CommandLine, EveryShippedBuildSettingCanBeOverriddenAndNoOther) {
+    std::ifstream in(std::string(VEXLOR_ASSETS) + "/build-settings.json");
+    const nlohmann::json shipped = nlohmann::json::parse(in);
+    std::set<std::string> known(std::begin(kBuildSettingKeys), std::end(kBuildSettingKeys));
+    std::set<std::string> inFile;
+    for (const auto& [key, value] : shipped.items()) inFile.insert(key);
+    EXPECT_EQ(known, inFile);
+    for (const std::string& key : known)
+        EXPECT_EQ(ParseCommandLine({"--setting", key + "=x"}).error, "") << key;
 }
 
 TEST(CommandLine, UsageListsEveryOption) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +10,32 @@
 
 #include "sys/Log.h"
 
+extern "C" {
+// Takes the ALSA library's own messages ("ALSA lib confmisc.c:855:(parse_card) cannot find card
+// '0'", nine lines on a machine without a sound card) and drops them: our one "audio: ..." line
+// says what matters.
+static void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+}
+
 namespace vx {
 
 namespace {
+
+// SDL loads libasound itself when it tries ALSA; the same library is asked here to hand its
+// messages to us instead of printing them on stderr. No ALSA on the machine: nothing to do.
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&DropAlsaMessage);
+        return true;  // the library stays loaded: SDL uses the same one
+    }();
+    (void)done;
+}
+
 uint64_t KeyOf(const AudioClip& clip) {
     uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(clip.sampleRate);
     const auto* bytes = reinterpret_cast<const unsigned char*>(clip.samples.data());
@@ -32,6 +56,7 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Open() {
     if (open_) return true;
+    QuietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log(std::string("audio: no audio device, playing silent: ") + SDL_GetError());
