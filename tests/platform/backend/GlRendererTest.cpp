@@ -2,6 +2,8 @@
 // sprites, particles and what must not be drawn.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "SdlTestSupport.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
@@ -58,6 +60,9 @@ TEST_F(Scene, RightIsRightAndUpIsUpOnTheScreen) {
 struct LightCase {
     float intensity, ambient;
 };
+void PrintTo(const LightCase& c, std::ostream* os) {
+    *os << "intensity " << c.intensity << ", ambient " << c.ambient;
+}
 class LitCube : public OffscreenTest, public ::testing::WithParamInterface<LightCase> {};
 
 TEST_P(LitCube, TopIsLitAndFrontIsDarker) {
@@ -131,6 +136,9 @@ struct HiddenCase {
     const char* name;
     void (*hide)(Engine&, MeshRenderer&);
 };
+void PrintTo(const HiddenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class NotDrawn : public OffscreenTest, public ::testing::WithParamInterface<HiddenCase> {};
 
 TEST_P(NotDrawn, LeavesTheBackground) {

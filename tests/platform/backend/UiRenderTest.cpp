@@ -2,6 +2,8 @@
 // one canvas unit is half a pixel).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "SdlTestSupport.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -55,6 +57,9 @@ struct PlaceCase {
     glm::vec3 move, scale;
     glm::ivec4 expected;  // x0, y0, x1, y1: the pixels covered
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class Placed : public Ui, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(Placed, ImageCoversItsRectangle) {
