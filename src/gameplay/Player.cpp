@@ -54,8 +54,11 @@ void Player::SetPlayer() {
 }
 
 void Player::CheckInput() {
+    // A press the UI took (it reached a button: Play, Replay, the pause dialog's) is no tap, even
+    // when its click has just started or resumed the run in this very frame.
+    const vx::InputState& in = object().engine().input();
     if (GlobalData::isInPause || GlobalData::isGameOver || !GlobalData::isInGamePlay ||
-        !vx::Input::PointerPressed())
+        !in.pointerPressed() || in.pressTaken())
         return;
     if (ScoreManager::Instance)
         ScoreManager::Instance->Start(ScoreManager::Instance->IncreasingScore());

@@ -14,9 +14,10 @@
 
 class PlatformCollider;
 
-// The cube. It runs forward by itself; each tap scores, steps up the speed and moves it between
-// the centre lane and the side of the set under it. When its 1-unit ground ray finds nothing
-// (once the platform holder is in place) the run ends and the cube hops and falls.
+// The cube. It runs forward by itself; each tap (a press anywhere the UI does not take) scores,
+// steps up the speed and moves it between the centre lane and the side of the set under it. When
+// its 1-unit ground ray finds nothing (once the platform holder is in place) the run ends and the
+// cube hops and falls.
 class Player : public vx::ComponentOf<Player> {
   public:
     static inline GameStatic<vx::Handle<Player>> Instance;

@@ -24,7 +24,7 @@ public:
     // Applies the queued events to this frame's state; app pauses are handed to `onPause`.
     template <class OnPause, class OnQuit>
     void BeginFrame(OnPause&& onPause, OnQuit&& onQuit) {
-        pressed_ = released_ = back_ = false;
+        pressed_ = released_ = back_ = pressTaken_ = false;
         for (const InputEvent& e : queue_) {
             switch (e.kind) {
                 case InputEvent::Kind::PointerDown:
@@ -51,11 +51,16 @@ public:
     bool pointerHeld() const { return held_; }
     glm::vec2 pointerPosition() const { return position_; }
     bool backPressed() const { return back_; }
+    // The UI took this frame's press (it reached a button): the game does not read it as a tap of
+    // its own. A scene makes its event system first, so the take comes before any game component
+    // reads the press.
+    void TakePress() { pressTaken_ = pressed_; }
+    bool pressTaken() const { return pressTaken_; }
 
 private:
     std::vector<InputEvent> queue_;
     glm::vec2 position_{0};
-    bool pressed_ = false, released_ = false, held_ = false, back_ = false;
+    bool pressed_ = false, released_ = false, held_ = false, back_ = false, pressTaken_ = false;
 };
 
 namespace Input {

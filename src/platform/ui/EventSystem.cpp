@@ -70,6 +70,8 @@ void EventSystem::Press(glm::vec2 at) {
     if (Button* b = InParents<Button>(&g->object()); b && b->IsInteractable()) {
         pressed_ = b;
         eligibleForClick_ = true;
+        // The press is the UI's, whenever its release comes: the game reads no tap from it.
+        object().engine().input().TakePress();
         b->OnPointerDown();
     }
     if (ScrollRect* s = InParents<ScrollRect>(&g->object()); s && s->isActiveAndEnabled())

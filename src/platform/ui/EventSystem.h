@@ -18,8 +18,9 @@ class ScrollRect;
 // same button click it; a press on a drag-scroll area followed by a move of `dragThreshold`
 // pixels or more drags it, and a drag never ends in a click. The element pressed is the topmost
 // hit graphic's object or the nearest parent with a button (or a scroll area). A press and a
-// release in the same frame make a click too. Runs in unscaled time, so dialogs work while the
-// game clock is stopped.
+// release in the same frame make a click too. A press that reaches an interactable button is
+// taken (InputState::pressTaken), so the game never reads it as a tap of its own. Runs in unscaled
+// time, so dialogs work while the game clock is stopped.
 class EventSystem : public ComponentOf<EventSystem> {
   public:
     // The first event system to wake, kept in the engine context.
