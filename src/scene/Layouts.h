@@ -26,6 +26,10 @@ struct Layouts {
     static constexpr float kPlatformThickness = 0.4f;
     // Longer than half the retiring distance (100), so the three active sets always reach ahead.
     static constexpr float kMinimumSetLength = 62.0f;
+    // The straight of the start platform before the first set: at the starting speed (8) the
+    // first bend comes about 3 s after Play, time for a newcomer to read the hint.
+    static constexpr float kRunIn = 16.0f;
+    static constexpr float kStartSpeed = 8.0f;
 
     static std::vector<SetLayout> Sets();
 };

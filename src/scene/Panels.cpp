@@ -258,6 +258,12 @@ SceneObject* MakeHomeMenu(Engine& e) {
 
 // ---- the game-over screen --------------------------------------------------------------------
 
+void IgnorePressesAfterShowing(SceneObject& o, float seconds) {
+    if (auto* b = o.GetComponent<vx::Button>()) b->ignorePressesFor = seconds;
+    for (vx::Transform* c : o.transform().children())
+        IgnorePressesAfterShowing(c->object(), seconds);
+}
+
 // The offers' figures come from the rules that pay them.
 std::string CoinReward() {
     return "+" + std::to_string(UIGameOver::kCoinReward);
@@ -314,6 +320,7 @@ SceneObject* MakeGameOver(Engine& e) {
         .button->AddListener(over, &UIGameOver::Share);
     RoundButton(e, "CoinsButton", bar, {282, -10}, 92, vx::PictureId::Ruby, kWhite, kRuby)
         .button->AddListener(over, &UIGameOver::Purchase);
+    IgnorePressesAfterShowing(*panel, kGameOverPressDelay);
     return panel;
 }
 
@@ -417,7 +424,7 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
 
     SceneObject* hint = Group(e, "Tutorial", canvas);
     auto* tutorial = hint->AddComponent<Tutorial>();
-    tutorial->texts.emplace_back(Label(e, "HintTap", hint, "TAP TO SWITCH LANES", 40, kWhite,
+    tutorial->texts.emplace_back(Label(e, "HintTap", hint, "TAP AS THE PATH TURNS", 40, kWhite,
                                        {0.5f, 0.5f}, {0, 0}, {640, 60}));
     tutorial->texts.emplace_back(Label(e, "HintStay", hint, "STAY ON THE PATH", 30, kWhite,
                                        {0.5f, 0.46f}, {0, 0}, {640, 50}));

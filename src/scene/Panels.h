@@ -50,4 +50,8 @@ inline constexpr const char* kHomeButton = "HomeButton";
 inline constexpr const char* kSubmitButton = "SubmitButton";
 inline constexpr const char* kCancelButton = "CancelButton";
 
+// Seconds after the game-over screen's buttons and offers appear during which presses pass them
+// by: the frantic taps of a run that has just ended are no choices.
+inline constexpr float kGameOverPressDelay = 0.5f;
+
 }  // namespace Panels

@@ -222,10 +222,14 @@ void Scene0::Build(Engine& e) {
     pm->prefabs = a.sets;
     pm->rubyMaterial = a.ruby;
     pm->floorMaterial = a.floor;
+    pm->lastZPosition = Layouts::kRunIn;
 
-    // The ground the cube stands on in the home menu and at the start of a run.
-    SceneObject* start = Box(e, "StartPlatform", nullptr, a.cube, a.floor, {0, -0.2f, -6},
-                             {1, Layouts::kPlatformThickness, 14});
+    // The ground the cube stands on in the home menu and at the start of a run; the sets begin
+    // where its straight ends, overlapping it by a unit.
+    constexpr float kStartBack = -13, kStartFront = Layouts::kRunIn + 1;
+    SceneObject* start = Box(e, "StartPlatform", nullptr, a.cube, a.floor,
+                             {0, -0.2f, (kStartBack + kStartFront) / 2},
+                             {1, Layouts::kPlatformThickness, kStartFront - kStartBack});
     start->SetLayer(kGroundLayer);
     AddCollider(start, glm::vec3(1), glm::vec3(0), false);
 
@@ -243,7 +247,7 @@ void Scene0::Build(Engine& e) {
     auto* player = playerObj->AddComponent<Player>();
     player->platformColliderLayerMask = vx::LayerBit(kGroundLayer);
     player->cube = cube;
-    player->moveSpeed = 8;
+    player->moveSpeed = Layouts::kStartSpeed;
     // The look the cube has until a saved character replaces it.
     ItemInfo* look = a.characters[0]->GetComponent<ItemInfo>();
     player->mesh = e.Copy(*look->itemMeshObject, cube);

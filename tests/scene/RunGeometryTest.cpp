@@ -42,7 +42,7 @@ TEST(Layouts, EverySetZigZagsFromTheCentreBackToTheCentreWithTapWindows) {
 
 // The real scene 0, with a run started as the Play button starts it.
 class SceneRun : public vx::test::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         Scene0::Install(*engine);
@@ -107,7 +107,7 @@ TEST_F(SceneRun, ATapTooLateFalls) {
 }
 
 TEST_F(SceneRun, NoTapRunsOffTheFirstBend) {
-    EXPECT_TRUE(FallsWithin(60 * 4));
+    EXPECT_TRUE(FallsWithin(60 * 5));
     EXPECT_EQ(ScoreManager::score, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 
 namespace vx {
@@ -12,8 +13,13 @@ void Button::AddListener(std::function<void()> listener) {
     listeners_.push_back(std::move(l));
 }
 
+bool Button::IsInteractable() const {
+    return interactable && isActiveAndEnabled() &&
+           object().engine().time().unscaledTime >= pressableFrom_;
+}
+
 void Button::Click() {
-    if (!IsInteractable()) return;
+    if (!interactable || !isActiveAndEnabled()) return;
     // A listener may add listeners or take this button's panel away; the ones present now run.
     const Handle<Button> self(this);
     const size_t n = listeners_.size();
@@ -40,8 +46,15 @@ void Button::OnPointerUp() {
     Release();
 }
 
+void Button::OnEnable() {
+    const TimeState& t = object().engine().time();
+    if (hiddenInFrame_ == t.frameCount) return;  // no new appearance
+    pressableFrom_ = ignorePressesFor > 0 ? t.unscaledTime + ignorePressesFor : 0;
+}
+
 void Button::OnDisable() {
     Release();
+    hiddenInFrame_ = object().engine().time().frameCount;
 }
 
 void Button::Release() {
