@@ -36,6 +36,11 @@ void PopUp::Open(std::string_view title, std::string_view detailsText,
     lastRequest.cancelAnimation = withoutAnimation;
     ++openCount;
 
+    // A closing left running would shrink the new dialog and hide it at its end; with the clock
+    // stopped (a pause during the pause dialog's closing) it would hold the box at a fraction of
+    // its size. Everything this dialog hosts is its own animation.
+    if (closing_.running()) StopAllSequences();
+
     SoundManager::PlaySound(SoundManager::Instance ? SoundManager::Instance->popUp
                                                    : vx::Handle<vx::AudioSource>());
     ActiveImage(image);
@@ -80,7 +85,7 @@ void PopUp::Cancel() {
 }
 
 void PopUp::Close(Callback isClicked) {
-    Start(StartToClose(std::move(isClicked)));
+    closing_ = Start(StartToClose(std::move(isClicked)));
 }
 
 void PopUp::ActiveImage(const vx::Handle<vx::SceneObject>& image) {

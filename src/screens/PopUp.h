@@ -16,6 +16,8 @@
 // The one modal message dialog: a picture, a message and up to two buttons whose labels and
 // callbacks the caller gives. A button shows exactly when its label is not empty. Opened without
 // animation it is open at once; its submit button then calls back before the dialog closes.
+// Opening while the dialog is still closing stops the closing (its zoom and fade with it), so the
+// new dialog shows whole; the closing one's callback is replaced, as an open dialog's would be.
 class PopUp : public vx::ComponentOf<PopUp> {
   public:
     using Callback = std::function<void(bool)>;
@@ -62,4 +64,6 @@ class PopUp : public vx::ComponentOf<PopUp> {
 
   private:
     void ShowCanvas(bool shown);
+
+    vx::SequenceHandle closing_;  // the last closing started
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScreensScene.h"
+#include "core/Time.h"
 
 namespace vx {
 namespace {
@@ -125,6 +126,50 @@ TEST_F(Dialog, OpeningAgainReplacesTextsAndCallbacksAndAButtonWithoutACallbackJu
     EXPECT_FALSE(popUp->isOpen);
     EXPECT_TRUE(submitted.empty());
     EXPECT_TRUE(cancelled.empty()) << "the first dialog's callbacks are gone";
+}
+
+TEST_F(Dialog, OpenedDuringItsClosingTheDialogShowsWholeAndTheClosingNeverHidesIt) {
+    struct Case {
+        const char* name;
+        bool withoutAnimation;
+        float timeScale;    // the clock while the new dialog is shown
+        int closingFrames;  // how far the closing had gone
+    };
+    const Case cases[] = {
+        {"the pause dialog again, clock stopped, early in the closing", true, 0, 3},
+        {"the pause dialog again, clock stopped, late in the closing", true, 0, 20},
+        {"without animation, clock running", true, 1, 12},
+        {"with animation, clock running", false, 1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::SetTimeScale(1);
+        submitted.clear();
+        popUp->Open(
+            "", "RESUME GAME??", popUp->warningImage, "RESUME", "", true,
+            [this](bool v) { submitted.push_back(v); }, nullptr);
+        popUp->Submit();  // resumes at once, then shrinks away
+        Step(c.closingFrames);
+        ASSERT_TRUE(popUp->isOpen) << "still closing";
+        ASSERT_NE(BoxScale(), 1.0f);
+        popUp->Open(
+            "", "RESUME GAME??", popUp->warningImage, "RESUME", "", c.withoutAnimation,
+            [this](bool v) { submitted.push_back(v); }, nullptr);
+        Time::SetTimeScale(c.timeScale);
+        Step(60);
+        EXPECT_TRUE(popUp->isOpen);
+        EXPECT_TRUE(popUp->canvas->object().activeSelf());
+        EXPECT_FLOAT_EQ(BoxScale(), 1);
+        EXPECT_FLOAT_EQ(popUp->popUpBox->transform().localScale().y, 1);
+        EXPECT_NEAR(popUp->panel->color.a, 0.7f, 0.02f);
+
+        test::TapOn(*engine, *popUp->submit);  // usable, like a player finds it
+        Time::SetTimeScale(1);
+        Step(30);
+        EXPECT_EQ(submitted, (std::vector<bool>{true, true}));
+        EXPECT_FALSE(popUp->isOpen);
+        EXPECT_FALSE(popUp->canvas->object().activeSelf());
+    }
 }
 
 }  // namespace
