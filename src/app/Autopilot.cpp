@@ -87,7 +87,7 @@ void Autopilot::GatherGround(uint32_t mask) {
     }
 }
 
-bool Autopilot::PlanTap(float dt, int& framesFromNow) {
+bool Autopilot::PlanTap(float dt, float& tapAtZ) {
     Player* p = Player::Instance.get();
     if (!p) return false;
     const Sim now{p->transform().position(), p->moveSpeed, p->side, p->isRight};
@@ -111,7 +111,9 @@ bool Autopilot::PlanTap(float dt, int& framesFromNow) {
         if (!safe && first >= 0) break;
     }
     if (first < 0) return false;
-    framesFromNow = (first + last) / 2;
+    // The plan is a place, not a frame count: frames of a window come as they come, and the tap
+    // goes in the frame that starts nearest to the middle of the span.
+    tapAtZ = now.pos.z + now.speed * dt * static_cast<float>(first + last) * 0.5f;
     return true;
 }
 
@@ -143,37 +145,41 @@ void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
     if (engine.sceneLoadCount() != sceneLoads_) {
         sceneLoads_ = engine.sceneLoadCount();
         framesInScene_ = 0;
-        plannedIn_ = -1;
+        plannedZ_.reset();
         lastButtonPlace_.reset();
     }
     if (framesInScene_++ < 1 || !GameManager::Instance) return;
     if (!GlobalData::isInGamePlay && !GlobalData::isGameOver) {
         PressButton(engine, Panels::kPlayButton);
-        plannedIn_ = -1;
+        plannedZ_.reset();
         return;
     }
     if (GlobalData::isGameOver) {
         if (replay_) PressButton(engine, Panels::kReplayButton);
-        plannedIn_ = -1;
+        plannedZ_.reset();
         return;
     }
     if (GlobalData::isInPause) {
-        plannedIn_ = -1;
+        plannedZ_.reset();
         return;
     }
     if (missAfter_ && ScoreManager::score >= *missAfter_) return;
 
-    if (plannedIn_ < 0) {
-        int in = 0;
-        if (!PlanTap(dt, in)) return;
-        plannedIn_ = in;
+    Player* player = Player::Instance.get();
+    if (!player) return;
+    if (!plannedZ_) {
+        float z = 0;
+        if (!PlanTap(dt, z)) return;
+        plannedZ_ = z;
     }
-    if (plannedIn_ == 0) {
-        // A tap anywhere switches lanes; this one lands where no button is during a run.
-        const glm::vec2 at{360, 400};
-        engine.input().Push({vx::InputEvent::Kind::PointerDown, at});
-        engine.input().Push({vx::InputEvent::Kind::PointerUp, at});
-        ++taps_;
-    }
-    --plannedIn_;
+    // This frame moves the cube on by speed * dt: tap in it when it starts within half of that
+    // of the planned place.
+    const float z = player->transform().position().z;
+    if (z + player->moveSpeed * dt * 0.5f < *plannedZ_) return;
+    // A tap anywhere switches lanes; this one lands where no button is during a run.
+    const glm::vec2 at{360, 400};
+    engine.input().Push({vx::InputEvent::Kind::PointerDown, at});
+    engine.input().Push({vx::InputEvent::Kind::PointerUp, at});
+    ++taps_;
+    plannedZ_.reset();
 }

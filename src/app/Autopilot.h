@@ -13,8 +13,9 @@
 // the Play button, after a fall (when asked to play on) the Replay button: a press at the
 // button's place on screen once the button has come to rest, and the release there in the next
 // frame. During a run it looks, before every frame, at the cube and the ground ahead, simulates
-// the lane change a tap would start, and taps in the middle of the span of frames in which that
-// change lands on ground. Told to miss, it stops tapping once the score has reached the given
+// the lane change a tap would start, and taps in the middle of the span of places from which that
+// change lands on ground: in the frame that starts nearest to it, so frames of uneven length (a
+// window's real frame times) tap where fixed ones do. Told to miss, it stops tapping once the score has reached the given
 // value, and the cube runs off the next edge.
 class Autopilot {
   public:
@@ -36,14 +37,15 @@ class Autopilot {
     };
 
   private:
-    bool PlanTap(float frameTime, int& framesFromNow);
+    // The place along the run (the cube's z) where the next tap should go; false for no tap yet.
+    bool PlanTap(float frameTime, float& tapAtZ);
     // Presses the named button when it is on screen, at rest and not covered.
     void PressButton(vx::Engine& engine, const char* name);
     void GatherGround(uint32_t mask);
 
     std::vector<Box> ground_;
     std::optional<int> missAfter_;
-    int plannedIn_ = -1;  // frames until the planned tap; -1: none planned
+    std::optional<float> plannedZ_;  // where the planned tap goes, while one is planned
     int sceneLoads_ = -1;
     int framesInScene_ = 0;
     int taps_ = 0;
