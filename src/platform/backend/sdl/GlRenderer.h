@@ -31,10 +31,12 @@ struct Mesh;
 //  - meshes with the lit program: Lambert plus the light's ambient share, times its intensity
 //    and colour, in the material colour; a UI mesh in game-area pixels with a depth buffer
 //    cleared for it alone;
-//  - sprites, particles and UI quads through one quad batch: pictures made by code, rounded
-//    rectangles (their own program; square quads keep the cheap one), raw images (uploaded
-//    when their version changes) and text (SDL_ttf, a texture per distinct string and size,
-//    made again only when the string changes).
+//  - sprites, particles and UI quads through one quad batch: pictures made by code, raw images
+//    (uploaded when their version changes) and text (SDL_ttf, a texture per distinct string and
+//    size, made again only when the string changes) on the textured program; plain quads and
+//    particles on the flat one. Rounded rectangles and the disc picture are drawn as triangles
+//    mostly on the flat program (AddRoundedBox, AddDisc): under llvmpipe a menu's cost is its
+//    fill, and a colour alone fills at about a third of the cost of a sampled picture.
 // A frame whose list has the signature of the frame presented last is reported unchanged; with
 // SetSkipUnchanged(true) it is not drawn either, and the caller then must not present it.
 // After the first frames of a scene a frame allocates nothing.
@@ -118,13 +120,21 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void DrawRawImage(const DrawItem& item);
     void DrawText(const DrawItem& item);
     void AddUiQuad(const RectFrame& frame, glm::vec2 min, glm::vec2 max, const Color& color,
-                   glm::vec2 uvMin, glm::vec2 uvMax, float radius, glm::vec2 shift);
+                   glm::vec2 uvMin, glm::vec2 uvMax, float radius, glm::vec2 shift,
+                   QuadShape shape);
+
+    void AddDisc(const RectFrame& frame, GLuint texture, const Color& color);
+    void AddRoundedBox(const RectFrame& frame, glm::vec2 half, float radius, float edge,
+                       const Color& color);
 
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     GLuint PictureFor(PictureId id);
     GLuint TextureFor(const std::shared_ptr<Texture>& texture);
     void Upload(GLuint& texture, int width, int height, const uint8_t* rgba);
     void Purge();
+
+    static constexpr int kMaxArcSegments = 24;
+    static constexpr int kMaxOutline = 4 * (kMaxArcSegments + 1);
 
     GlApi gl_;
     bool ready_ = false;

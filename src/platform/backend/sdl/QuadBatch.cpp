@@ -62,6 +62,16 @@ void main() {
 }
 )";
 
+// Untextured quads: the colour alone.
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
 }  // namespace
 
 void QuadBatch::Pack(const Color& c, uint8_t out[4]) {
@@ -71,10 +81,11 @@ void QuadBatch::Pack(const Color& c, uint8_t out[4]) {
 
 bool QuadBatch::Init(const GlApi& gl) {
     gl_ = &gl;
-    const char* fragments[2] = {kPlainFragment, kRoundedFragment};
-    for (int i = 0; i < 2; ++i) {
+    const char* fragments[kPrograms] = {kPlainFragment, kFlatFragment, kRoundedFragment};
+    const char* names[kPrograms] = {"quad", "flat quad", "rounded quad"};
+    for (int i = 0; i < kPrograms; ++i) {
         Program& p = programs_[i];
-        p.program = BuildGlProgram(gl, kVertex, fragments[i], i ? "rounded quad" : "quad");
+        p.program = BuildGlProgram(gl, kVertex, fragments[i], names[i]);
         if (!p.program) return false;
         p.mvp = gl.GetUniformLocation(p.program, "uMvp");
         p.texture = gl.GetUniformLocation(p.program, "uTexture");
@@ -138,15 +149,15 @@ void QuadBatch::Begin(const glm::mat4& mvp) {
 
 void QuadBatch::SetTexture(GLuint texture) {
     if (texture == texture_) return;
-    Flush();
+    // Only the textured program reads the texture.
+    if (shape_ != QuadShape::Flat) Flush();
     texture_ = texture;
 }
 
-void QuadBatch::Add(const QuadVertex (&corners)[4]) {
-    const bool rounded = corners[0].shape.z > 0;
-    if (rounded != rounded_) {
+void QuadBatch::Add(const QuadVertex (&corners)[4], QuadShape shape) {
+    if (shape != shape_) {
         Flush();
-        rounded_ = rounded;
+        shape_ = shape;
     }
     if (vertices_.size() + 4 > kMaxQuads * 4) Flush();
     vertices_.insert(vertices_.end(), corners, corners + 4);
@@ -155,12 +166,14 @@ void QuadBatch::Add(const QuadVertex (&corners)[4]) {
 void QuadBatch::Flush() {
     if (vertices_.empty() || !gl_) return;
     const GlApi& gl = *gl_;
-    const Program& p = programs_[rounded_ ? 1 : 0];
+    const Program& p = programs_[static_cast<int>(shape_)];
     gl.UseProgram(p.program);
     gl.UniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp_));
-    gl.Uniform1i(p.texture, 0);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, texture_);
+    if (shape_ != QuadShape::Flat) {
+        gl.Uniform1i(p.texture, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, texture_);
+    }
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     // Runs are appended to the vertex store; only when it is full is it orphaned, so the driver

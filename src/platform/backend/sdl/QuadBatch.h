@@ -23,9 +23,16 @@ struct QuadVertex {
     glm::vec3 shape;
 };
 
-// Collects quads that share a texture, a matrix and a shape (square, or with rounded corners)
-// and draws them with one call. The vertex store keeps its capacity, so steady frames allocate
-// nothing.
+// How a quad's pixels are worked out. Each has its own program, so the common cases stay on
+// llvmpipe's cheapest paths: a texture times the colour, or the colour alone.
+enum class QuadShape : uint8_t {
+    Textured,  // the texture times the colour
+    Flat,      // the colour alone
+    Rounded,   // the texture times the colour, corners rounded by `shape`'s radius
+};
+
+// Collects quads that share a texture, a matrix and a shape and draws them with one call. The
+// vertex store keeps its capacity, so steady frames allocate nothing.
 class QuadBatch {
   public:
     static constexpr size_t kMaxQuads = 8192;
@@ -36,9 +43,9 @@ class QuadBatch {
     // Starts a run of quads drawn with `mvp` (world or game-area pixels to clip space).
     void Begin(const glm::mat4& mvp);
     void SetTexture(GLuint texture);
-    // Corners in order: bottom-left, bottom-right, top-right, top-left. A radius above 0 in the
-    // corners' shape rounds them.
-    void Add(const QuadVertex (&corners)[4]);
+    // Corners in order: bottom-left, bottom-right, top-right, top-left. A quad is drawn as the
+    // triangles (0, 1, 2) and (0, 2, 3), so two triangles of a fan around corner 0 fit one too.
+    void Add(const QuadVertex (&corners)[4], QuadShape shape);
     void Flush();
 
     int drawCalls() const { return drawCalls_; }
@@ -54,9 +61,10 @@ class QuadBatch {
         GLuint program = 0;
         GLint mvp = -1, texture = -1;
     };
-    Program programs_[2];  // square, rounded
+    static constexpr int kPrograms = 3;
+    Program programs_[kPrograms];  // by QuadShape
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    bool rounded_ = false;
+    QuadShape shape_ = QuadShape::Textured;
     GLuint texture_ = 0;
     glm::mat4 mvp_{1};
     std::vector<QuadVertex> vertices_;
