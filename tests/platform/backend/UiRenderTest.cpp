@@ -2,9 +2,13 @@
 // one canvas unit is half a pixel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <string>
 
 #include "SdlTestSupport.h"
+#include "render/Pictures.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RawImage.h"
@@ -179,6 +183,102 @@ TEST_F(Ui, PicturesMadeByCodeShowTheirShape) {
     EXPECT_TRUE(RgbNear(PixelAt(f, 310, 50), {0, 255, 0, 255})) << "circle centre, tinted";
     EXPECT_TRUE(RgbNear(PixelAt(f, 262, 2), ToBytes(kSky), 2)) << "circle corner";
 }
+
+// A centred element `size` canvas units across (half as many pixels), turned by `degrees`.
+struct ShapeCase {
+    const char* name;
+    glm::vec2 size;
+    float radius;  // canvas units; Round only
+    float degrees;
+    Color color;
+};
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Shapes : public Ui, public ::testing::WithParamInterface<ShapeCase> {
+  protected:
+    Image* Place(PictureId picture) {
+        const ShapeCase c = GetParam();
+        Image* img = AddElement<Image>(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, -c.size * 0.5f,
+                                       c.size * 0.5f, c.color);
+        img->sprite = picture;
+        if (picture == PictureId::Round) img->cornerRadius = c.radius;
+        img->transform().SetLocalEulerAngles({0, 0, c.degrees});
+        return img;
+    }
+    // A pixel centre in the element's own axes, in pixels from its centre (180, 320).
+    glm::vec2 Local(int x, int y) const {
+        const float a = glm::radians(GetParam().degrees);
+        const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - glm::vec2(180, 320);
+        return {std::cos(a) * d.x + std::sin(a) * d.y, -std::sin(a) * d.x + std::cos(a) * d.y};
+    }
+    // What a pixel shows where the element covers `coverage` of it.
+    Color Expected(float coverage) const {
+        const Color c = GetParam().color;
+        const float a = c.a * coverage;
+        return Color(glm::vec3(kSky) * (1 - a) + glm::vec3(c) * a, 1);
+    }
+};
+
+// The disc picture is drawn as a flat polygon inside a sampled ring; every pixel must be what
+// the picture sampled over its whole square gives (a raw image of it, drawn as one quad).
+TEST_P(Shapes, DiscPictureShowsThePictureSampledOverItsSquare) {
+    Image* disc = Place(PictureId::Circle);
+    const Texture drawn = Frame();
+    disc->SetEnabled(false);
+    RawImage* raw = disc->object().AddComponent<RawImage>();
+    raw->color = GetParam().color;
+    raw->texture = std::make_shared<Texture>();
+    ASSERT_TRUE(Pictures::Make(PictureId::Circle, *raw->texture));
+    const Texture& sampled = Frame();
+    int edge = 0;
+    for (int y = 200; y < 440; ++y)
+        for (int x = 60; x < 300; ++x) {
+            const Rgba want = PixelAt(sampled, x, y);
+            ASSERT_TRUE(RgbNear(PixelAt(drawn, x, y), want, 3)) << "at " << x << ", " << y;
+            edge += want != ToBytes(kSky) && want != ToBytes(Expected(1));
+        }
+    EXPECT_GT(edge, 50) << "the edge lies in the checked area";
+}
+
+// Round images are triangles with an edge band a pixel wide, standing in for a signed distance:
+// inside and outside exact, across the edge within a quarter of full coverage.
+TEST_P(Shapes, RoundImageFollowsItsOutline) {
+    const ShapeCase c = GetParam();
+    Place(PictureId::Round);
+    const glm::vec2 half = c.size * 0.25f;
+    const float r = std::min(c.radius * 0.5f, std::min(half.x, half.y));
+    const Texture& f = Frame();
+    const Rgba sky = ToBytes(kSky), full = ToBytes(Expected(1));
+    for (int y = 200; y < 440; ++y)
+        for (int x = 60; x < 300; ++x) {
+            const glm::vec2 q = glm::abs(Local(x, y)) - half + glm::vec2(r);
+            const float d =
+                glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+            const Rgba got = PixelAt(f, x, y);
+            if (d < -1) {
+                ASSERT_TRUE(RgbNear(got, full, 2)) << "inside at " << x << ", " << y;
+            } else if (d > 1) {
+                ASSERT_TRUE(RgbNear(got, sky, 2)) << "outside at " << x << ", " << y;
+            } else {
+                const Rgba want = ToBytes(Expected(std::clamp(0.5f - d, 0.0f, 1.0f)));
+                const int span = static_cast<int>(std::abs(full.r - sky.r) * 0.25f) + 2;
+                ASSERT_TRUE(RgbNear(got, want, span)) << "edge at " << x << ", " << y;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, Shapes,
+    ::testing::Values(ShapeCase{"small", {60, 60}, 30, 0, {1, 0, 0, 1}},
+                      ShapeCase{"buttonSized", {210, 210}, 40, 0, {1, 0, 0, 1}},
+                      ShapeCase{"large", {400, 400}, 200, 0, {1, 0, 0, 1}},
+                      ShapeCase{"wide", {400, 160}, 50, 0, {1, 0, 0, 1}},
+                      ShapeCase{"turned", {240, 240}, 52, 45, {1, 0, 0, 1}},
+                      ShapeCase{"turnedWide", {300, 140}, 30, 20, {1, 0, 0, 1}},
+                      ShapeCase{"translucent", {300, 300}, 60, 0, {1, 0.8f, 0.1f, 0.5f}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Ui, AMeshUnderACanvasIsDrawnInTheCanvasSpaceBetweenItsSiblings) {
     AddElement<Image>(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0, 1, 1});  // a blue backdrop
