@@ -9,6 +9,7 @@
 #include "economy/UIFreeGift.h"
 #include "economy/UIPurchase.h"
 #include "gameplay/PV.h"
+#include "scene/TextOutline.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
 #include "screens/SaveNotice.h"
@@ -44,6 +45,9 @@ const Color kNight{0.09f, 0.1f, 0.15f, 1};
 const glm::vec2 kCentre{0.5f, 0.5f};
 
 constexpr float kPressedScale = 0.92f;
+// The outlines of the texts that lie on the sky and the path, in canvas units.
+constexpr float kLargeOutline = 6;
+constexpr float kSmallOutline = 3;
 constexpr int kPopUpSortingOrder = 50;
 constexpr int kOverlaySortingOrder = 100;
 
@@ -198,9 +202,13 @@ SceneObject* MakeHomeMenu(Engine& e) {
     RoundedBox(e, "Shadow", mark, kShade, kCentre, {6, -6}, {128, 128}, 26, false);
     RoundedBox(e, "Face", mark, kWhite, kCentre, {0, 0}, {128, 128}, 26, false);
     RoundedBox(e, "Core", mark, kCoral, kCentre, {0, 0}, {58, 58}, 12, false);
-    Label(e, "Title", logo, "VEXLOR", 128, kWhite, kCentre, {0, -40}, {640, 150});
-    Label(e, "Tagline", logo, "ONE TAP. ONE PATH.", 32, Color(1, 1, 1, 0.85f), kCentre, {0, -124},
-          {640, 50});
+    TextOutline::Add(e,
+                     *Label(e, "Title", logo, "VEXLOR", 128, kWhite, kCentre, {0, -40}, {640, 150}),
+                     kLargeOutline);
+    TextOutline::Add(
+        e,
+        *Label(e, "Tagline", logo, "ONE TAP. ONE PATH.", 32, kWhite, kCentre, {0, -124}, {640, 50}),
+        kSmallOutline);
     home->logoParent = logo;
 
     // Play, between the name and the cube; it leaves with the logo.
@@ -248,8 +256,8 @@ SceneObject* MakeHomeMenu(Engine& e) {
     home->UISound = sound.icon;
 
     // Shown only while the settings cannot be saved.
-    auto* notice = Node(e, "SaveNotice", panel, {0.5f, 0}, {0, 236}, {720, 40})
-                       ->AddComponent<SaveNotice>();
+    auto* notice =
+        Node(e, "SaveNotice", panel, {0.5f, 0}, {0, 236}, {720, 40})->AddComponent<SaveNotice>();
     notice->label = Label(e, "Text", &notice->object(), SaveNotice::kText, 24,
                           Color(1, 1, 1, 0.85f), kCentre, {0, 0}, {720, 40});
     notice->label->object().SetActive(false);
@@ -277,17 +285,18 @@ SceneObject* MakeGameOver(Engine& e) {
     // The offers, side by side and centred, whichever of them are shown.
     SceneObject* offers = Node(e, "Offers", panel, kCentre, {0, -40}, {720, 240});
     offers->AddComponent<vx::HorizontalLayoutGroup>()->spacing = 22;
-    over->UIGetCoinWithVideo =
-        &OfferCard(e, "VideoOffer", offers, vx::PictureId::Video, kCoral, CoinReward(), "WATCH A VIDEO")
-             ->object();
+    over->UIGetCoinWithVideo = &OfferCard(e, "VideoOffer", offers, vx::PictureId::Video, kCoral,
+                                          CoinReward(), "WATCH A VIDEO")
+                                    ->object();
     over->UICoinBox =
         &OfferCard(e, "GiftOffer", offers, vx::PictureId::Gift, kGreen, "", "FREE GIFT")->object();
-    over->UICharacterGiftBox = &OfferCard(e, "CharacterOffer", offers, vx::PictureId::Character,
-                                          kGold, std::to_string(PurchaseManager::kCharacterPrice), "NEW CHARACTER")
-                                    ->object();
-    over->UIFBLike =
-        &OfferCard(e, "LikeOffer", offers, vx::PictureId::Like, kCoral, CoinReward(), "LIKE OUR PAGE")
+    over->UICharacterGiftBox =
+        &OfferCard(e, "CharacterOffer", offers, vx::PictureId::Character, kGold,
+                   std::to_string(PurchaseManager::kCharacterPrice), "NEW CHARACTER")
              ->object();
+    over->UIFBLike = &OfferCard(e, "LikeOffer", offers, vx::PictureId::Like, kCoral, CoinReward(),
+                                "LIKE OUR PAGE")
+                          ->object();
     over->UIGetCoinWithVideo->GetComponent<vx::Button>()->AddListener(
         over, &UIGameOver::GetCoinWithVideoWatch);
     over->UICoinBox->GetComponent<vx::Button>()->AddListener(over, &UIGameOver::OpenFreeGiftPanel);
@@ -411,12 +420,15 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     ui.bestScore =
         Label(e, "BestScore", scoreParent, "BEST 0", 44, kWhite, {0.5f, 1}, {0, -262}, {500, 64});
     ui.bestScore->object().SetActive(false);
+    TextOutline::Add(e, *ui.score, kLargeOutline);
+    TextOutline::Add(e, *ui.bestScore, kSmallOutline);
     SceneObject* rubyParent = Group(e, "Coins", overlay);
     RoundedBox(e, "Pill", rubyParent, Color(0, 0, 0, 0.16f), {1, 1}, {-122, -64}, {212, 76}, 38,
                false);
     Picture(e, "CoinIcon", rubyParent, vx::PictureId::Ruby, kRuby, {1, 1}, {-60, -64}, {50, 50});
     ui.coins = Label(e, "CoinText", rubyParent, "0", 46, kWhite, {1, 1}, {-166, -64}, {150, 64});
     ui.coins->align = vx::TextAlign::Right;
+    TextOutline::Add(e, *ui.coins, kSmallOutline);
     overlay->SetActive(false);
     ui.gamePlay = overlay;
     ui.scoreParent = scoreParent;
@@ -428,6 +440,7 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
                                        {0.5f, 0.5f}, {0, 0}, {640, 60}));
     tutorial->texts.emplace_back(Label(e, "HintStay", hint, "STAY ON THE PATH", 30, kWhite,
                                        {0.5f, 0.46f}, {0, 0}, {640, 50}));
+    for (const auto& text : tutorial->texts) TextOutline::Add(e, *text, kSmallOutline);
     tutorial->images.emplace_back(Picture(e, "HintHand", hint, vx::PictureId::Hand, kWhite,
                                           {0.5f, 0.59f}, {0, 0}, {120, 120}));
     hint->SetActive(false);
