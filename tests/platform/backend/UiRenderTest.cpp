@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "SdlTestSupport.h"
 #include "render/Pictures.h"
+#include "support/AllocationCounter.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RawImage.h"
@@ -407,6 +409,49 @@ TEST_F(UiText, DrawsAStringOnceUntilItChanges) {
     t->text = "Best 12";  // still kept
     Frame();
     EXPECT_EQ(backend->renderer().stats().textRenders, first + 1);
+}
+
+TEST_F(UiText, ACountingScoreAllocatesNothingAndDrawsEachValueAsANewStringWould) {
+    Text* t = AddText("0", TextAlign::Center);
+    char digits[16];
+    for (int i = 0; i < 100; ++i) {  // fills every slot, so the values below take over old ones
+        std::snprintf(digits, sizeof digits, "%d", i);
+        t->text = digits;
+        Frame();
+    }
+    size_t allocations;
+    {
+        AllocationCounter counter;
+        for (int i = 100; i < 400; ++i) {
+            std::snprintf(digits, sizeof digits, "%d", i);
+            t->text = digits;
+            backend->renderer().Render();
+            backend->Present();
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_LE(backend->renderer().stats().textTextures, TextCache::kSlots);
+    // A string drawn into a slot that held another one shows as it does in a fresh renderer.
+    t->text = "1234";
+    const Texture taken = Frame();
+    SetUp();  // a new engine and renderer
+    AddText("1234", TextAlign::Center);
+    const Texture& fresh = Frame();
+    EXPECT_EQ(taken.rgba, fresh.rgba);
+}
+
+TEST_F(UiText, AFrameWithMoreStringsThanSlotsKeepsEachOfThem) {
+    // A slot drawn in this frame may still be waiting in the batch: it is never taken over.
+    const int n = static_cast<int>(TextCache::kSlots) + 8;
+    for (int i = 0; i < n; ++i) {
+        Text* t = AddElement<Text>(canvas, {0, 0}, {0, 0}, {0, i * 14.0f}, {200, i * 14.0f + 14},
+                                   {1, 0, 0, 1});
+        t->text = std::to_string(1000 + i);
+        t->fontSize = 10;
+    }
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().textTextures, static_cast<size_t>(n));
 }
 
 TEST_F(UiText, AlignmentPlacesTheLineInItsRectangle) {

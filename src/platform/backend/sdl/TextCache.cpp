@@ -68,15 +68,15 @@ bool TextCache::Init(const GlApi& gl, const std::string& folder) {
     }
     if (!hasRegular) regular_ = bold_;
     if (!hasBold) bold_ = regular_;
-    entries_.reserve(64);
+    slots_.assign(kSlots, Slot{});
+    for (Slot& slot : slots_) slot.text.reserve(kTextRoom);
+    used_ = 0;
     return true;
 }
 
 void TextCache::Shutdown() {
-    if (gl_)
-        for (auto& [key, slot] : entries_)
-            if (slot.entry.texture) gl_->DeleteTextures(1, &slot.entry.texture);
-    entries_.clear();
+    for (Slot& slot : slots_) Release(slot);
+    slots_.clear();
     for (Face& f : faces_) TTF_CloseFont(f.font);
     faces_.clear();
     if (ttfStarted_) TTF_Quit();
@@ -109,18 +109,43 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     if (text.empty() || !gl_ || (bold_.empty() && regular_.empty())) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     wrapWidth = std::max(0, wrapWidth);
-    Slot& slot = entries_[KeyOf(text, pixelSize, bold, wrapWidth, align)];
-    const bool same = slot.entry.texture && slot.pixelSize == pixelSize && slot.bold == bold &&
-                      slot.wrapWidth == wrapWidth && slot.align == align && slot.text == text;
-    slot.lastFrame = frame;
-    if (same) return &slot.entry;
-    slot.text.assign(text.data(), text.size());
-    slot.pixelSize = pixelSize;
-    slot.bold = bold;
-    slot.wrapWidth = wrapWidth;
-    slot.align = align;
-    if (!Render(slot)) return nullptr;
-    return &slot.entry;
+    const uint64_t key = KeyOf(text, pixelSize, bold, wrapWidth, align);
+    Slot* free = nullptr;
+    Slot* oldest = nullptr;
+    for (Slot& slot : slots_) {
+        if (!slot.entry.texture) {
+            if (!free) free = &slot;
+            continue;
+        }
+        if (slot.key == key && slot.pixelSize == pixelSize && slot.bold == bold &&
+            slot.wrapWidth == wrapWidth && slot.align == align && slot.text == text) {
+            slot.lastFrame = frame;
+            return &slot.entry;
+        }
+        if (!oldest || slot.lastFrame < oldest->lastFrame) oldest = &slot;
+    }
+    // A texture drawn this frame may still wait in the quad batch, so it is never taken over.
+    Slot* slot = free ? free : oldest && oldest->lastFrame != frame ? oldest : nullptr;
+    if (!slot) {
+        slots_.emplace_back();
+        slot = &slots_.back();
+        slot->text.reserve(kTextRoom);
+    }
+    const bool fresh = !slot->entry.texture;
+    slot->key = key;
+    slot->lastFrame = frame;
+    slot->text.assign(text.data(), text.size());
+    slot->pixelSize = pixelSize;
+    slot->bold = bold;
+    slot->wrapWidth = wrapWidth;
+    slot->align = align;
+    const bool drawn = Render(*slot);
+    if (fresh && slot->entry.texture) ++used_;
+    if (!drawn) {
+        Release(*slot);
+        return nullptr;
+    }
+    return &slot->entry;
 }
 
 bool TextCache::Render(Slot& slot) {
@@ -179,14 +204,16 @@ bool TextCache::Render(Slot& slot) {
 }
 
 void TextCache::Evict(uint64_t frame) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastFrame + kKeepFrames < frame) {
-            if (gl_ && it->second.entry.texture) gl_->DeleteTextures(1, &it->second.entry.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (Slot& slot : slots_)
+        if (slot.entry.texture && slot.lastFrame + kKeepFrames < frame) Release(slot);
+}
+
+void TextCache::Release(Slot& slot) {
+    if (!slot.entry.texture) return;
+    if (gl_) gl_->DeleteTextures(1, &slot.entry.texture);
+    slot.entry = Entry{};
+    slot.text.clear();
+    --used_;
 }
 
 }  // namespace vx

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "sdl/GlApi.h"
@@ -16,9 +15,14 @@ namespace vx {
 // Text drawn by SDL_ttf into textures, white on clear so a colour can tint it. A texture is
 // made when a (text, pixel size, bold, wrap width, alignment) first shows and kept while it is
 // drawn; one not drawn for `kKeepFrames` frames is let go, so a counting score does not pile up.
+// The strings live in `kSlots` slots made at Init, each with room for `kTextRoom` bytes: a new
+// string takes a free slot or the one drawn longest ago, so a counting score allocates nothing.
+// Only a frame that draws more distinct strings than there are slots adds one.
 class TextCache {
   public:
     static constexpr uint64_t kKeepFrames = 120;
+    static constexpr size_t kSlots = 64;
+    static constexpr size_t kTextRoom = 64;
 
     struct Entry {
         GLuint texture = 0;
@@ -41,11 +45,13 @@ class TextCache {
     // Lets go of the textures not drawn since `frame - kKeepFrames`.
     void Evict(uint64_t frame);
 
-    size_t size() const { return entries_.size(); }
+    // Strings that hold a texture.
+    size_t size() const { return used_; }
     uint64_t renders() const { return renders_; }
 
   private:
     struct Slot {
+        uint64_t key = 0;
         Entry entry;
         std::string text;
         int pixelSize = 0, wrapWidth = 0;
@@ -64,7 +70,10 @@ class TextCache {
     const GlApi* gl_ = nullptr;
     std::vector<uint8_t> regular_, bold_;  // font files; SDL_ttf reads them in place
     std::vector<Face> faces_;
-    std::unordered_map<uint64_t, Slot> entries_;
+    void Release(Slot& slot);
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
     uint64_t renders_ = 0;
     bool ttfStarted_ = false;
 };
