@@ -7,27 +7,18 @@
 #include <sstream>
 #include <string>
 
+#include "GameProcess.h"
+
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = vx::test::GameRun;
 
 // Runs the game binary with `args` in a data folder of its own; stdout is kept, stderr dropped.
 Result Vexlor(const std::string& args) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("vexlor-headless-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const std::string cmd = std::string(VEXLOR_BINARY) + " --data-dir " + dir.string() + " " +
-                            args + " 2>/dev/null";
-    Result r{-1, {}};
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    Result r = vx::test::RunGame("--data-dir " + dir.string() + " " + args);
     std::filesystem::remove_all(dir);
     return r;
 }

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "GameProcess.h"
+
 namespace {
 
 TEST(Stderr, EveryLineIsTheGamesOwnAndTheLogBeginsWithAStartLine) {
@@ -18,15 +20,10 @@ TEST(Stderr, EveryLineIsTheGamesOwnAndTheLogBeginsWithAStartLine) {
         std::filesystem::temp_directory_path() / ("vexlor-stderr-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     // A window on the offscreen driver opens the sound device as a window on a screen does.
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " +
-                            std::string(VEXLOR_BINARY) + " --data-dir " + dir.string() +
-                            " --frames 30 2>&1 >/dev/null";
-    std::string err;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) err += buf;
-        ::pclose(p);
-    }
+    const std::string err = vx::test::RunGame("--data-dir " + dir.string() + " --frames 30",
+                                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa",
+                                              "2>&1 >/dev/null")
+                                .out;
     const std::regex ours(R"(^(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} [a-z]+: .*|vexlor: .*)$)");
     std::istringstream lines(err);
     int n = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GameProcess.h"
 #include "platform/sys/SysTestSupport.h"
 #include "storage/SettingsStore.h"
 
@@ -12,22 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = vx::test::GameRun;
 
 Result Vexlor(const std::string& dir, const std::string& args) {
-    const std::string cmd =
-        std::string(VEXLOR_BINARY) + " --data-dir " + dir + " " + args + " 2>/dev/null";
-    Result r{-1, {}};
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return r;
+    return vx::test::RunGame("--data-dir " + dir + " " + args);
 }
 
 // The game on a settings file it may read but not write (its header asks for a newer SQLite to

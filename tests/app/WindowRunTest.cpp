@@ -18,11 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "GameProcess.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using vx::test::GameRun;
+using vx::test::RunGame;
 namespace fs = std::filesystem;
 
 // CPU seconds (user + system) a process has used, from /proc.
@@ -150,36 +153,19 @@ TEST_F(ShippedWindow, PlayIsPacedToTheTargetAndAnUnmappedWindowDrawsNothingAndPa
     EXPECT_GT(c->presented, std::stol(shown[1])) << "drawing resumed";
 }
 
-// Runs the game binary with `env` before it and `args` after it; stdout and stderr together.
-struct Ran {
-    int code;
-    std::string out;
-};
-Ran RunGame(const std::string& env, const std::string& args) {
-    const std::string cmd = env + " " + VEXLOR_BINARY + " " + args + " 2>&1";
-    Ran r{-1, {}};
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return r;
-}
-
 TEST(Display, ADisplayThatIsNotThereIsSaidPlainlyAndTheGameEnds) {
     const auto dir = fs::temp_directory_path() / ("vexlor-nodisplay-" + std::to_string(::getpid()));
     const auto t0 = std::chrono::steady_clock::now();
-    const Ran r = RunGame("env -u SDL_VIDEODRIVER DISPLAY=:59999 timeout 10",
-                          "--data-dir " + dir.string());
+    const GameRun r = RunGame("--data-dir " + dir.string(),
+                              "-u SDL_VIDEODRIVER DISPLAY=:59999 timeout 10", "2>&1");
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("vexlor: cannot open the display ':59999'"), std::string::npos) << r.out;
     EXPECT_LT(seconds, 5.0) << "it ends instead of running on an invisible window";
-    const Ran shot = RunGame("env SDL_VIDEODRIVER=offscreen DISPLAY=:59999",
-                             "--data-dir " + dir.string() + " --screenshot " +
-                                 (dir / "shot.png").string() + " --frames 2");
+    const GameRun shot = RunGame("--data-dir " + dir.string() + " --screenshot " +
+                                     (dir / "shot.png").string() + " --frames 2",
+                                 "SDL_VIDEODRIVER=offscreen DISPLAY=:59999", "2>&1");
     EXPECT_EQ(shot.code, 0) << shot.out;
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
     fs::remove_all(dir);
@@ -190,9 +176,9 @@ TEST(Display, TheAutopilotPlaysItsRunsInAWindowAtTheWindowsFrameTimes) {
     vx::test::VirtualDisplay x;
     ASSERT_TRUE(x.Start());
     const auto dir = fs::temp_directory_path() / ("vexlor-winpilot-" + std::to_string(::getpid()));
-    const Ran r = RunGame("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + x.display(),
-                          "--data-dir " + dir.string() +
-                              " --autoplay --runs 3 --autoplay-miss-after 30 --seed 7");
+    const GameRun r = RunGame(
+        "--data-dir " + dir.string() + " --autoplay --runs 3 --autoplay-miss-after 30 --seed 7",
+        "-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy DISPLAY=" + x.display());
     fs::remove_all(dir);
     EXPECT_EQ(r.code, 0);
     std::istringstream lines(r.out);

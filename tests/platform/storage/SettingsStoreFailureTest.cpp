@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/storage/SyscallFaults.h"
+#include "platform/storage/RawQuery.h"
 #include "platform/sys/SysTestSupport.h"
 #include "storage/FolderLock.h"
 #include "storage/SettingsStore.h"
@@ -22,24 +23,7 @@ std::string Bytes(const std::string& path) {
     return test::WithOwnRights([&] { return test::ReadText(path); });
 }
 
-std::string QueryRaw(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    std::string out = "<error>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
-            out.clear();
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                if (!out.empty()) out += "|";
-                const unsigned char* t = sqlite3_column_text(s, 0);
-                out += t ? reinterpret_cast<const char*>(t) : "NULL";
-            }
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return out;
-}
+using test::QueryRaw;
 
 // Where a failure plays out, and what ends it.
 struct Scene {

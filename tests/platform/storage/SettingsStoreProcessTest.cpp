@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/storage/RawQuery.h"
 #include "platform/sys/SysTestSupport.h"
 #include "storage/SettingsStore.h"
 
@@ -15,24 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string QueryRaw(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    std::string out = "<error>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
-            out.clear();
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                if (!out.empty()) out += "|";
-                const unsigned char* t = sqlite3_column_text(s, 0);
-                out += t ? reinterpret_cast<const char*>(t) : "NULL";
-            }
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return out;
-}
+using test::QueryRaw;
 
 // A one-way signal between processes.
 struct Pipe {
