@@ -26,7 +26,7 @@ void ColorSwitcher::OnEnable() {
     vx::Transform& cube = cubeMeshRenderer->transform();
     cube.SetLocalScale(initialZoom);
     cubeMeshRenderer->SetSharedMaterial(cubeMaterial);
-    if (shadowSR) shadowSR->color.a = 1;
+    if (shadowSR) shadowSR->color.a = shadowAlpha;
     cube.SetLocalPosition(PV::v_0_0_0);
     if (ColorBank::Instance) combination = ColorBank::Instance->GetRandomColor();
     if (combination) {
@@ -42,9 +42,13 @@ void ColorSwitcher::Hide() {
         ColorBank::Instance->currentCombination = combination;
         ColorBank::Instance->Start(ColorBank::Instance->SettingColor(combination));
     }
-    if (cubeMeshRenderer)
+    if (cubeMeshRenderer) {
         Start(Actions::ZoomTo(&cubeMeshRenderer->object(), fadeOutZoom, duration));
+        Start(Actions::Move(&cubeMeshRenderer->object(), fadeOutPosition, duration));
+    }
     Start(Hiding());
 }
 
-vx::Sequence ColorSwitcher::Hiding() { return PickupHiding(&object(), cubeMeshRenderer, shadowObj, duration); }
+vx::Sequence ColorSwitcher::Hiding() {
+    return PickupHiding(&object(), cubeMeshRenderer, shadowObj, duration);
+}

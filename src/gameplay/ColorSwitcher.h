@@ -20,13 +20,18 @@ class ColorSwitcher : public vx::ComponentOf<ColorSwitcher> {
   public:
     static inline const glm::vec3 initialZoom{0.4087018f, 0.4087018f, 0.4087018f};
     static inline const glm::vec3 fadeOutZoom{0.6130526f, 0.6130526f, 0.6130526f};
+    // Where the cube rises to while it swells: up and out of the way of the cube that took it.
+    static inline const glm::vec3 fadeOutPosition{0, 1, 0};
 
     std::shared_ptr<vx::Material> cubeMaterial;
     vx::Handle<vx::MeshRenderer> cubeMeshRenderer;
     vx::Handle<vx::SceneObject> shadowObj;
     float duration = 0.3f;
     vx::Handle<vx::SpriteRenderer> shadowSR;  // found from shadowObj
-    ColorBank::Combination combination;       // the theme this switcher applies
+    // The shadow's alpha each time the pickup is shown: 1 is the darkest the shadow picture
+    // goes; the scene's soft shadows stay lighter.
+    float shadowAlpha = 1;
+    ColorBank::Combination combination;  // the theme this switcher applies
 
     // Outside play a copy keeps its template look; during play it picks its theme.
     void OnEnable() override;

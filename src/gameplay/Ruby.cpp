@@ -24,7 +24,7 @@ void Ruby::OnEnable() {
     if (!rubyMeshRenderer) return;
     if (PlatformManager::Instance && PlatformManager::Instance->rubyMaterial)
         rubyMeshRenderer->SetSharedMaterial(PlatformManager::Instance->rubyMaterial);
-    if (shadowSR) shadowSR->color.a = 1;
+    if (shadowSR) shadowSR->color.a = shadowAlpha;
     rubyMeshRenderer->transform().SetLocalPosition(PV::v_0_0_0);
     // From here on the gem draws with its own copy, so its fade leaves the other rubies alone.
     rubyMeshRenderer->material()->color.a = 1;
@@ -37,4 +37,6 @@ void Ruby::Hide() {
     Start(Hiding());
 }
 
-vx::Sequence Ruby::Hiding() { return PickupHiding(&object(), rubyMeshRenderer, shadowObj, duration); }
+vx::Sequence Ruby::Hiding() {
+    return PickupHiding(&object(), rubyMeshRenderer, shadowObj, duration);
+}

@@ -17,6 +17,9 @@ class Ruby : public vx::ComponentOf<Ruby> {
     vx::Handle<vx::SceneObject> shadowObj;
     float duration = 0.3f;
     vx::Handle<vx::SpriteRenderer> shadowSR;  // found from shadowObj
+    // The shadow's alpha each time the pickup is shown: 1 is the darkest the shadow picture
+    // goes; the scene's soft shadows stay lighter.
+    float shadowAlpha = 1;
 
     void OnEnable() override;
     void OnFirstFrame() override;

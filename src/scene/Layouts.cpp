@@ -26,7 +26,8 @@ SetLayout Build(bool isRight, std::initializer_list<float> lengths) {
 
 std::vector<SetLayout> Layouts::Sets() {
     return {
-        // The first three are the calm ones of a run's start; the first carries the colour switcher.
+        // The first three are the calm ones of a run's start; the first carries the colour
+        // switcher.
         Build(true, {12, 9, 10, 9, 10, 9, 13}),
         Build(false, {10, 8, 9, 8, 9, 8, 9, 8, 10}),
         Build(true, {11, 10, 11, 10, 11, 10, 9}),
@@ -43,11 +44,11 @@ std::vector<SetLayout> Layouts::Sets() {
 std::vector<Theme> Themes::All() {
     auto rgb = [](int r, int g, int b) { return vx::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1); };
     return {
-        {rgb(126, 206, 222), rgb(244, 112, 103)},  // lagoon sky, coral floor
-        {rgb(255, 206, 158), rgb(94, 63, 140)},    // apricot dusk, plum floor
-        {rgb(176, 232, 200), rgb(35, 64, 112)},    // mint, navy
-        {rgb(206, 192, 240), rgb(250, 176, 52)},   // lavender, amber
-        {rgb(34, 38, 66), rgb(72, 214, 224)},      // night, neon cyan
-        {rgb(250, 206, 214), rgb(22, 138, 136)},   // blush, teal
+        {rgb(126, 206, 222), rgb(250, 140, 80)},  // lagoon sky, tangerine floor
+        {rgb(255, 206, 158), rgb(94, 63, 140)},   // apricot dusk, plum floor
+        {rgb(176, 232, 200), rgb(35, 64, 112)},   // mint, navy
+        {rgb(206, 192, 240), rgb(250, 176, 52)},  // lavender, amber
+        {rgb(34, 38, 66), rgb(72, 214, 224)},     // night, neon cyan
+        {rgb(250, 206, 214), rgb(22, 138, 136)},  // blush, teal
     };
 }

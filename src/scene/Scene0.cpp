@@ -31,6 +31,7 @@
 #include "render/MeshRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
+#include "scene/GemMesh.h"
 #include "scene/Layouts.h"
 #include "scene/Panels.h"
 #include "scene/SoundBank.h"
@@ -59,6 +60,20 @@ namespace {
 constexpr int kGroundLayer = CONSTANT::LANE_LAYER_MASK;  // the layer the ground ray looks for
 const Color kWhite{1, 1, 1, 1};
 const Color kInk{0.13f, 0.14f, 0.2f, 1};
+
+// A ruby hovers just clear of the path, large enough to read at the far end of the view, in a
+// crimson that parts from every theme's floor by its hue as well as its brightness.
+constexpr float kRubyHeight = 0.38f;
+const glm::vec3 kRubySize{0.5f, 0.56f, 0.5f};
+const Color kRubyColor{0.886f, 0.094f, 0.431f, 1};
+// A colour switcher floats above the cube's path: the cube runs under it and it rises out of
+// the way as it swells.
+constexpr float kSwitcherHeight = 1.0f;
+// Shadows are soft: a light blob, darkest in its middle, a hair above the floor.
+constexpr float kShadowLift = 0.02f;
+constexpr float kRubyShadowAlpha = 0.42f;
+constexpr float kSwitcherShadowAlpha = 0.3f;
+constexpr float kPlayerShadowAlpha = 0.45f;
 
 // What lives for the whole program: templates and the materials they share.
 struct Assets {
@@ -89,37 +104,39 @@ vx::Collider* AddCollider(SceneObject* o, glm::vec3 size, glm::vec3 center, bool
     return c;
 }
 
-// A pickup's flat shadow lies on its own object, so it comes back whenever the pickup does.
-vx::SpriteRenderer* AddShadow(SceneObject* o, float size) {
+// A soft round shadow on the floor under an object that stands `height` above it. A pickup's
+// shadow lies on its own object, so it comes back whenever the pickup does.
+vx::SpriteRenderer* AddShadow(SceneObject* o, float size, float alpha, float height) {
     auto* s = o->AddComponent<vx::SpriteRenderer>();
     s->sprite = vx::PictureId::Shadow;
-    s->color = Color(0.05f, 0.05f, 0.1f, 1);
+    s->color = Color(0.05f, 0.05f, 0.1f, alpha);
     s->horizontal = true;
     s->size = {size, size};
-    s->offset = {0, -0.28f, 0};
+    s->offset = {0, kShadowLift - height, 0};
     return s;
 }
 
 SceneObject* MakeRuby(Engine& e, const Assets& a, SceneObject* platform) {
     SceneObject* r = e.Create("Ruby", platform);
     r->SetLayer(CONSTANT::OBSTACLE_LAYER_MASK);
-    r->transform().SetLocalPosition({0, 0.3f, 0});
+    r->transform().SetLocalPosition({0, kRubyHeight, 0});
     AddCollider(r, glm::vec3(0.5f), glm::vec3(0), true);
-    AddShadow(r, 0.45f);
-    SceneObject* gem = Box(e, "Gem", r, a.gem, a.ruby, {0, 0, 0}, glm::vec3(0.42f));
+    SceneObject* gem = Box(e, "Gem", r, a.gem, a.ruby, {0, 0, 0}, kRubySize);
     gem->AddComponent<YRotation>()->rotationSpeed = 120;
     auto* ruby = r->AddComponent<Ruby>();
     ruby->rubyMeshRenderer = gem->GetComponent<vx::MeshRenderer>();
     ruby->shadowObj = r;
+    ruby->shadowAlpha = kRubyShadowAlpha;
+    AddShadow(r, 0.62f, ruby->shadowAlpha, kRubyHeight);
     return r;
 }
 
 SceneObject* MakeColorSwitcher(Engine& e, const Assets& a, SceneObject* platform) {
     SceneObject* s = e.Create("ColorSwitcher", platform);
     s->SetLayer(CONSTANT::CHECK_FOR_SCORE);
-    s->transform().SetLocalPosition({0, 0.3f, 0});
-    AddCollider(s, glm::vec3(0.6f), glm::vec3(0), true);
-    AddShadow(s, 0.55f);
+    s->transform().SetLocalPosition({0, kSwitcherHeight, 0});
+    // The trigger reaches down to the path, so the cube passing under the switcher takes it.
+    AddCollider(s, {0.6f, kSwitcherHeight, 0.6f}, {0, -kSwitcherHeight / 2, 0}, true);
     SceneObject* cube =
         Box(e, "Cube", s, a.cube, a.switcher, {0, 0, 0}, ColorSwitcher::initialZoom);
     cube->transform().SetLocalEulerAngles({45, 0, 45});
@@ -128,6 +145,8 @@ SceneObject* MakeColorSwitcher(Engine& e, const Assets& a, SceneObject* platform
     cs->cubeMaterial = a.switcher;
     cs->cubeMeshRenderer = cube->GetComponent<vx::MeshRenderer>();
     cs->shadowObj = s;
+    cs->shadowAlpha = kSwitcherShadowAlpha;
+    AddShadow(s, 0.6f, cs->shadowAlpha, kSwitcherHeight);
     return s;
 }
 
@@ -180,9 +199,9 @@ Assets& ProgramAssets(Engine& e) {
     if (!a.sets.empty() && a.sets[0]) return a;
     a = Assets{};
     a.cube = vx::Mesh::Cube();
-    a.gem = vx::Mesh::Gem();
+    a.gem = GemMesh::Brilliant(8);
     a.floor = std::make_shared<vx::Material>("Floor", Themes::All()[0].floor);
-    a.ruby = std::make_shared<vx::Material>("Ruby", Color(0.92f, 0.12f, 0.32f, 1));
+    a.ruby = std::make_shared<vx::Material>("Ruby", kRubyColor);
     a.switcher = std::make_shared<vx::Material>("ColorSwitcher", kWhite);
     a.character = std::make_shared<vx::Material>("Character", kWhite);
     const std::vector<SetLayout> layouts = Layouts::Sets();
@@ -240,7 +259,7 @@ void Scene0::Build(Engine& e) {
     playerObj->transform().SetLocalPosition({0, 0.3f, 0});
     AddCollider(playerObj, glm::vec3(0.6f), glm::vec3(0), false);
     playerObj->AddComponent<vx::Rigidbody>();
-    AddShadow(playerObj, 0.9f);
+    AddShadow(playerObj, 0.95f, kPlayerShadowAlpha, 0.3f);
     SceneObject* cube = e.Create("Cube", playerObj);
     cube->transform().SetLocalScale(glm::vec3(0.6f));
     cube->transform().SetLocalEulerAngles({0, 45, 0});

@@ -5,13 +5,13 @@
 
 #include <glm/glm.hpp>
 
+#include "ThemeSupport.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/ColorBank.h"
 #include "gameplay/ColorSwitcher.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
 #include "screens/SoundManager.h"
-#include "ThemeSupport.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -110,11 +110,28 @@ TEST_F(ColorSwitcherScene, TheCubeShowsTheFloorColourOfTheThemeItBrings) {
         StepUntilSwitcherOff();
         EXPECT_NEAR(glm::distance(cube->transform().localScale(), ColorSwitcher::fadeOutZoom), 0,
                     1e-6f);
+        // It has risen out of the way of the cube that took it.
+        EXPECT_NEAR(
+            glm::distance(cube->transform().localPosition(), ColorSwitcher::fadeOutPosition), 0,
+            1e-5f);
         EXPECT_NEAR(cube->drawMaterial()->color.a, 0, 1e-6f);
         EXPECT_FALSE(shadowObj->activeSelf());
         Step(2);
     }
     EXPECT_EQ(changeEnvi->playCount, 6u);
+}
+
+TEST_F(ColorSwitcherScene, EachShowingRestoresTheShadowToTheScenesAlpha) {
+    UseThemes({MakeTheme(vx::Color(0), vx::Color(1)), MakeTheme(vx::Color(1), vx::Color(0))});
+    switcher->shadowAlpha = 0.35f;
+    shadow->color = vx::Color(0.1f, 0.2f, 0.3f, 0);
+    for (int i = 0; i < 2; ++i) {
+        switcherObj->SetActive(true);
+        EXPECT_EQ(shadow->color, vx::Color(0.1f, 0.2f, 0.3f, 0.35f)) << i;
+        switcher->Hide();
+        StepUntilSwitcherOff();
+        shadow->color.a = 0;
+    }
 }
 
 TEST_F(ColorSwitcherScene, WithTwoThemesEverySwitcherAlternates) {

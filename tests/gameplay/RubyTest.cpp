@@ -76,6 +76,19 @@ TEST_F(RubyScene, ACollectedRubyRisesFadesTurnsOffAndIsRestoredWhenShownAgain) {
     EXPECT_FALSE(shadowObj->activeSelf());  // nothing brings a collected shadow back
 }
 
+TEST_F(RubyScene, ASoftShadowComesBackAtTheScenesAlphaAfterItsFade) {
+    ruby->shadowAlpha = 0.42f;
+    rubyObj->SetActive(false);
+    rubyObj->SetActive(true);
+    EXPECT_EQ(shadow->color, vx::Color(0.1f, 0.1f, 0.1f, 0.42f));
+    ruby->Hide();
+    Step(9);
+    EXPECT_LT(shadow->color.a, 0.42f) << "fading";
+    for (int i = 0; i < 60 && rubyObj->activeSelf(); ++i) Step();
+    rubyObj->SetActive(true);
+    EXPECT_EQ(shadow->color, vx::Color(0.1f, 0.1f, 0.1f, 0.42f));
+}
+
 TEST_F(RubyScene, PausingFreezesACollectUntilTheResume) {
     ruby->Hide();
     Step(6);
