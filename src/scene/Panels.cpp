@@ -345,7 +345,8 @@ Page MakePage(Engine& e, const std::string& name, const std::string& title, vx::
               Color iconColor, const std::string& line) {
     SceneObject* root = e.CreateTemplate(name);
     root->AddComponent<vx::RectTransform>()->Stretch();
-    Backdrop(e, "Backdrop", root, Color(kNight.r, kNight.g, kNight.b, 0.94f));
+    // Opaque: nothing of the run, its score included, shows through a page.
+    Backdrop(e, "Backdrop", root, kNight);
     Label(e, "Title", root, title, 64, kWhite, {0.5f, 1}, {0, -150}, {640, 90});
     Picture(e, "Glow", root, vx::PictureId::Circle,
             Color(iconColor.r, iconColor.g, iconColor.b, 0.18f), kCentre, {0, 40}, {330, 330});

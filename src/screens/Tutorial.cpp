@@ -3,6 +3,7 @@
 #include "core/SceneObject.h"
 #include "foundation/Actions.h"
 #include "screens/UI.h"
+#include "screens/UIHome.h"
 
 namespace {
 constexpr float kShownAlpha = 1.1f;
@@ -20,7 +21,9 @@ void Tutorial::Show() {
 }
 
 vx::Sequence Tutorial::Showing() {
-    return FadingParts(kShownAlpha);
+    // The hint sits where the home menu's Play button is: it fades in once the logo has gone.
+    while (UIHome::IsLogoShown()) co_await vx::NextFrame{};
+    co_await Start(FadingParts(kShownAlpha));
 }
 
 vx::Sequence Tutorial::Hide() {

@@ -4,6 +4,7 @@
 
 #include "core/Engine.h"
 #include "gameplay/PV.h"
+#include "gameplay/ScoreManager.h"
 #include "screens/Navigation.h"
 #include "screens/SoundManager.h"
 #include "screens/UIHome.h"
@@ -41,7 +42,20 @@ vx::Sequence UI::ShowingGameOverMenu() {
 }
 
 void UI::ShowGamePlayMenu() {
-    if (UIGamePlay) UIGamePlay->SetActive(true);
+    if (!UIGamePlay) return;
+    UIGamePlay->SetActive(true);
+    if (UIHome::IsLogoShown()) Start(ShowingCounters());
+}
+
+vx::Sequence UI::ShowingCounters() {
+    ScoreManager* score = ScoreManager::Instance.get();
+    if (!score) co_return;
+    const vx::Handle<vx::SceneObject> counters[] = {score->scoreParent, score->rubyParent};
+    for (const auto& c : counters)
+        if (c) c->SetActive(false);
+    while (UIHome::IsLogoShown()) co_await vx::NextFrame{};
+    for (const auto& c : counters)
+        if (c) c->SetActive(true);
 }
 
 vx::SceneObject* UI::ActivePanel(const vx::Handle<vx::SceneObject>& prefab) {

@@ -37,7 +37,9 @@ class UI : public vx::ComponentOf<UI> {
     void HideHomeMenu(std::function<void(bool)> isHidden);
     void ShowGameOverMenu();
     vx::Sequence ShowingGameOverMenu();
+    // Shows the in-play overlay at once; its counters wait until the home menu's logo has gone.
     void ShowGamePlayMenu();
+    vx::Sequence ShowingCounters();
     // Destroys the current panel and, given a template, shows a fresh copy of it.
     vx::SceneObject* ActivePanel(const vx::Handle<vx::SceneObject>& prefab);
 };

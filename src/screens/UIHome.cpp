@@ -31,6 +31,11 @@ vx::Sequence MoveX(vx::Handle<vx::SceneObject> o, float x) {
 
 }  // namespace
 
+bool UIHome::IsLogoShown() {
+    const UIHome* home = Instance.get();
+    return home && home->logoParent && home->logoParent->activeInHierarchy();
+}
+
 void UIHome::OnWake() {
     Instance = this;
     SoundManager::soundIcon = UISound;

@@ -17,6 +17,10 @@ class UIHome : public vx::ComponentOf<UIHome>, public BackHandler {
     static inline GameStatic<vx::Handle<UIHome>> Instance;
 
     vx::Handle<vx::SceneObject> logoParent;
+
+    // Whether the home menu's logo is on screen, at rest or on its way out: the run's counters
+    // and hint wait for it to go, since it slides up through their places.
+    static bool IsLogoShown();
     vx::Handle<vx::SceneObject> homeBottomButtons;
     vx::Handle<vx::Image> UISound;
     vx::Handle<vx::SceneObject> buttons;
