@@ -1,0 +1,62 @@
+// Pictures of the finished look, kept in screenshots/: the run on every theme, the game-over
+// screen's coins and gift pages. RubyLookTest keeps the rubies up close.
+#include <gtest/gtest.h>
+
+#include "PictureShots.h"
+#include "app/Autopilot.h"
+#include "core/Engine.h"
+#include "gameplay/CameraService.h"
+#include "gameplay/Player.h"
+#include "gameplay/Ruby.h"
+#include "render/Camera.h"
+#include "screens/Buttons.h"
+#include "screens/UI.h"
+#include "screens/UIGameOver.h"
+#include "ui/Text.h"
+
+namespace {
+
+using vx::test::PixelAt;
+
+class FinishedPicture : public vx::test::PictureShots {};
+
+TEST_F(FinishedPicture, RunOnEveryTheme) {
+    Autopilot pilot;
+    auto played = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            pilot.BeforeFrame(*engine, kFrame);
+            Frame();
+        }
+    };
+    played(30);
+    Keep("run_start");
+    played(300);  // past the first set's colour switcher, among the rubies
+    ASSERT_FALSE(GlobalData::isGameOver);
+    const int n = static_cast<int>(ColorBank::Instance->combinations.size());
+    for (int i = 0; i < n; ++i) {
+        UseTheme(i);
+        played(22);
+        Keep("run_theme" + std::to_string(i));
+    }
+}
+
+TEST_F(FinishedPicture, GameOverPages) {
+    Play();
+    UseTheme(2);
+    Frame(20);
+    Tap({180, 200});
+    for (int i = 0; i < 300 && !UIGameOver::Instance; ++i) Frame();
+    Frame(60);
+    Keep("gameover");
+    Buttons::Instance->OpenFreeGiftPanel();
+    Frame(30);
+    Keep("gameover_free_gift");
+    Buttons::Instance->OpenCharacterGiftPanel();
+    Frame(30);
+    Keep("gameover_character_gift");
+    Buttons::Instance->Purchase();
+    Frame(30);
+    Keep("gameover_coins");
+}
+
+}  // namespace
