@@ -6,6 +6,8 @@
 #include "app/Autopilot.h"
 #include "core/Engine.h"
 #include "gameplay/CameraService.h"
+#include "gameplay/Platform.h"
+#include "gameplay/PlatformSet.h"
 #include "gameplay/Player.h"
 #include "gameplay/Ruby.h"
 #include "render/Camera.h"
@@ -38,6 +40,26 @@ TEST_F(FinishedPicture, RunOnEveryTheme) {
         played(22);
         Keep("run_theme" + std::to_string(i));
     }
+}
+
+TEST_F(FinishedPicture, ColourSwitcherOnTheWayAndCollected) {
+    Play();
+    Frame(20);
+    const vx::SceneObject* templ = nullptr;
+    for (const auto& p :
+         PlatformManager::Instance->prefabs[0]->GetComponent<PlatformSet>()->platforms)
+        if (p->GetComponent<Platform>()->colorSwitcherObj)
+            templ = p->GetComponent<Platform>()->colorSwitcherObj.get();
+    ASSERT_NE(templ, nullptr);
+    vx::SceneObject* s = engine->Copy(*templ);
+    const glm::vec3 cube = Player::Instance->transform().position();
+    s->transform().SetPosition({cube.x, templ->transform().localPosition().y, cube.z + 3.5f});
+    Frame(12);
+    Keep("switcher_ahead");
+    const ColorBank::Combination before = ColorBank::Instance->currentCombination;
+    for (int i = 0; i < 60 && ColorBank::Instance->currentCombination == before; ++i) Frame();
+    Frame(6);
+    Keep("switcher_collected");
 }
 
 TEST_F(FinishedPicture, GameOverPages) {
