@@ -6,15 +6,9 @@
 
 #include "core/Time.h"
 
-namespace {
-constexpr const char* kBlendKeyword = "_ALPHABLEND_ON";
-}
-
 vx::Sequence PickupHiding(vx::Handle<vx::SceneObject> pickup, vx::Handle<vx::MeshRenderer> mesh,
                           vx::Handle<vx::SceneObject> shadowObj, float duration) {
     const vx::Color c = mesh ? mesh->material()->color : vx::Color(1);
-    // The own copy blends while it fades; the next showing starts again from the shared one.
-    if (mesh) mesh->material()->EnableKeyword(kBlendKeyword);
     float t = 0;
     do {
         t += vx::Time::deltaTime() / duration;

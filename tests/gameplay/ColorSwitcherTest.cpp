@@ -104,9 +104,7 @@ TEST_F(ColorSwitcherScene, TheCubeShowsTheFloorColourOfTheThemeItBrings) {
         EXPECT_EQ(cube->transform().localPosition(), glm::vec3(0));
         EXPECT_EQ(shadow->color.a, 1);
 
-        EXPECT_FALSE(cube->drawMaterial()->blended());
         switcher->Hide();
-        EXPECT_TRUE(cube->drawMaterial()->blended()) << "the fade is seen";
         EXPECT_EQ(bank->currentCombination, brought);
         EXPECT_EQ(floor->color, brought->floorColor);
         StepUntilSwitcherOff();
