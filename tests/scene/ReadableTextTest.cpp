@@ -85,7 +85,7 @@ TEST_F(ReadableText, RunTextsReachThreeToOneOnEveryTheme) {
     GameManager::Instance->DoPlay();
     ASSERT_TRUE(StepUntil([] { return GlobalData::isInGamePlay; }));
     Named("BestScore")->SetActive(true);  // as the game-over screen shows it
-    Step(60);                                          // the hint has faded in
+    Step(60);                             // the hint has faded in
     const int themes = static_cast<int>(ColorBank::Instance->combinations.size());
     ASSERT_GE(themes, 2);
     Measure({{"ScoreText", Behind::Sky},
