@@ -61,14 +61,65 @@ void HashMesh(Hasher& h, const std::shared_ptr<Mesh>* mesh) {
     }
 }
 
+void HashItem(Hasher& h, const DrawItem& it) {
+    h.Word(static_cast<uint32_t>(it.kind) | static_cast<uint32_t>(it.pass) << 8 |
+           static_cast<uint32_t>(it.picture) << 16);
+    h.Word(static_cast<uint32_t>(it.blended) | it.horizontal << 1 | it.bold << 2 |
+           static_cast<uint32_t>(it.align) << 4);
+    h.Vec(it.color);
+    switch (it.kind) {
+        case DrawKind::Mesh:
+        case DrawKind::UiMesh:
+            h.Mat(it.model);
+            HashMesh(h, it.mesh);
+            break;
+        case DrawKind::Sprite:
+            h.Mat(it.model);
+            h.Vec(it.offset);
+            h.Vec(it.size);
+            break;
+        case DrawKind::Particles:
+            h.Mat(it.model);
+            h.Float(it.particleScale);
+            if (it.particles)
+                for (const ParticleSystem::Particle& p : *it.particles) {
+                    h.Vec(p.position);
+                    h.Vec(p.color);
+                    h.Float(p.size);
+                }
+            break;
+        case DrawKind::UiQuad:
+            HashFrame(h, it.frame);
+            h.Float(it.radius);
+            break;
+        case DrawKind::RawImage: {
+            HashFrame(h, it.frame);
+            const Texture* t = it.texture ? it.texture->get() : nullptr;
+            h.Pointer(t);
+            if (t) {
+                h.Wide(t->version);
+                h.Word(static_cast<uint32_t>(t->width));
+                h.Word(static_cast<uint32_t>(t->height));
+            }
+            break;
+        }
+        case DrawKind::Text:
+            HashFrame(h, it.frame);
+            h.Float(it.fontSize);
+            h.Bytes(it.text);
+            break;
+    }
+}
+
 }  // namespace
 
 void DrawList::Clear() {
     items_.clear();
+    hashes_.clear();
     screen = glm::vec2(0);
     view = View{};
     sun = Sun{};
-    signature_ = 0;
+    signature_ = viewHash_ = 0;
 }
 
 void DrawList::Seal() {
@@ -85,55 +136,14 @@ void DrawList::Seal() {
     h.Vec(sun.toLight);
     h.Vec(sun.light);
     h.Float(sun.ambient);
+    viewHash_ = h.value();
     h.Wide(items_.size());
-    for (const DrawItem& it : items_) {
-        h.Word(static_cast<uint32_t>(it.kind) | static_cast<uint32_t>(it.pass) << 8 |
-               static_cast<uint32_t>(it.picture) << 16);
-        h.Word(static_cast<uint32_t>(it.blended) | it.horizontal << 1 | it.bold << 2 |
-               static_cast<uint32_t>(it.align) << 4);
-        h.Vec(it.color);
-        switch (it.kind) {
-            case DrawKind::Mesh:
-            case DrawKind::UiMesh:
-                h.Mat(it.model);
-                HashMesh(h, it.mesh);
-                break;
-            case DrawKind::Sprite:
-                h.Mat(it.model);
-                h.Vec(it.offset);
-                h.Vec(it.size);
-                break;
-            case DrawKind::Particles:
-                h.Mat(it.model);
-                h.Float(it.particleScale);
-                if (it.particles)
-                    for (const ParticleSystem::Particle& p : *it.particles) {
-                        h.Vec(p.position);
-                        h.Vec(p.color);
-                        h.Float(p.size);
-                    }
-                break;
-            case DrawKind::UiQuad:
-                HashFrame(h, it.frame);
-                h.Float(it.radius);
-                break;
-            case DrawKind::RawImage: {
-                HashFrame(h, it.frame);
-                const Texture* t = it.texture ? it.texture->get() : nullptr;
-                h.Pointer(t);
-                if (t) {
-                    h.Wide(t->version);
-                    h.Word(static_cast<uint32_t>(t->width));
-                    h.Word(static_cast<uint32_t>(t->height));
-                }
-                break;
-            }
-            case DrawKind::Text:
-                HashFrame(h, it.frame);
-                h.Float(it.fontSize);
-                h.Bytes(it.text);
-                break;
-        }
+    hashes_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        Hasher item;
+        HashItem(item, items_[i]);
+        hashes_[i] = item.value();
+        h.Wide(hashes_[i]);
     }
     signature_ = h.value();
 }

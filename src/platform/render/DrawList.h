@@ -15,7 +15,8 @@ namespace vx {
 // One frame's drawing, flat and in the order it is drawn (DrawListBuilder makes it from the
 // scene): the game area cleared to the background, then the items. A GPU backend only consumes
 // it. The signature sums up everything that shows, so a frame whose signature equals the one
-// presented last would draw the same picture.
+// presented last would draw the same picture; it is made of the view's hash (screen, camera,
+// background, light) and one hash per item, which FrameDamage compares item by item.
 class DrawList {
   public:
     // The main camera, when one is active and enabled; without it no 3D item is listed.
@@ -46,10 +47,14 @@ class DrawList {
     size_t size() const { return items_.size(); }
     const DrawItem& operator[](size_t i) const { return items_[i]; }
     uint64_t signature() const { return signature_; }
+    uint64_t viewHash() const { return viewHash_; }
+    // Everything item `i` shows with, as of the last Seal.
+    uint64_t itemHash(size_t i) const { return hashes_[i]; }
 
   private:
     std::vector<DrawItem> items_;
-    uint64_t signature_ = 0;
+    std::vector<uint64_t> hashes_;
+    uint64_t signature_ = 0, viewHash_ = 0;
 };
 
 }  // namespace vx

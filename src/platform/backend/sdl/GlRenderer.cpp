@@ -73,6 +73,10 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::string& fontFolder) {
     const uint8_t white[4] = {255, 255, 255, 255};
     Upload(white_, 1, 1, white);
     textReady_ = text_.Init(gl_, fontFolder);
+    backBuffer_.Probe();
+    Log("render: back buffer: " + backBuffer_.description());
+    damage_.SetWiden(&GlRenderer::WidenText, this);
+    damage_.Forget();
     meshes_.reserve(64);
     textures_.reserve(8);
     ready_ = true;
@@ -101,6 +105,7 @@ void GlRenderer::Shutdown() {
     white_ = litProgram_ = 0;
     ready_ = false;
     drawn_ = presentedKnown_ = false;
+    damage_.Forget();
 }
 
 void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const GameArea& area) {
@@ -109,6 +114,7 @@ void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const GameArea
     area_ = area;
     Context().SetScreenSize(area.width, area.height);
     drawn_ = presentedKnown_ = false;
+    damage_.Forget();
 }
 
 void GlRenderer::FramePresented() {
@@ -136,19 +142,43 @@ void GlRenderer::Draw(const DrawList& list) {
     stats_.items = list.size();
     batch_.ResetStats();
 
+    // The buffer holds the frame drawn last when nothing was presented since, or when what was
+    // presented was that frame and the buffer kept it.
+    const bool bufferKnown = drawn_ || (presentedKnown_ && backBuffer_.HoldsLastPresented());
+    const bool sameSize = list.screen == glm::vec2(area_.width, area_.height);
+    FrameDamage::Rect damage{0, 0, area_.width, area_.height};
+    bool whole = true;
+    if (damageTracking_ && backBuffer_.kind() != BackBuffer::Kind::Unknown && sameSize) {
+        if (!bufferKnown) damage_.Forget();
+        damage = damage_.Compare(list);
+        whole = damage_.full();
+    } else {
+        damage_.Forget();
+    }
+    stats_.damagedPixels = damage.area();
+    stats_.wholeFrame = whole;
+    if (damage.empty()) {
+        stats_.textTextures = text_.size();
+        stats_.textRenders = text_.renders();
+        drawn_ = lastDrawn_ = true;
+        drawnSignature_ = list.signature();
+        return;
+    }
+
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_CULL_FACE);
-    if (area_.width != drawableWidth_ || area_.height != drawableHeight_) {
+    if (whole && (area_.width != drawableWidth_ || area_.height != drawableHeight_)) {
         gl_.Viewport(0, 0, drawableWidth_, drawableHeight_);
         gl_.ClearColor(0, 0, 0, 1);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
     gl_.Viewport(area_.x, area_.y, area_.width, area_.height);
     gl_.Enable(GL_SCISSOR_TEST);
-    gl_.Scissor(area_.x, area_.y, area_.width, area_.height);
+    gl_.Scissor(area_.x + damage.x0, area_.y + damage.y0, damage.x1 - damage.x0,
+                damage.y1 - damage.y0);
 
     const Color bg = list.view.background;
     gl_.ClearColor(bg.r, bg.g, bg.b, 1);
@@ -531,14 +561,22 @@ void GlRenderer::DrawRawImage(const DrawItem& item) {
 }
 
 void GlRenderer::DrawText(const DrawItem& item) {
-    if (!textReady_) return;
+    TextQuad q;
+    if (!PlaceText(item, q)) return;
+    batch_.SetTexture(q.entry->texture);
+    AddUiQuad(item.frame, q.inkMin, q.inkMax, item.color, q.uv0, q.uv1, 0, q.shift,
+              QuadShape::Textured);
+}
+
+bool GlRenderer::PlaceText(const DrawItem& item, TextQuad& out) {
+    if (!textReady_) return false;
     const RectFrame& f = item.frame;
     const float scale = f.canvasScale;
     const int pixelSize = static_cast<int>(std::lround(item.fontSize * scale));
     const int wrap = std::max(0, static_cast<int>(std::lround(f.size().x * scale)));
     const TextCache::Entry* e =
         text_.Get(item.text, pixelSize, item.bold, wrap, item.align, frame_);
-    if (!e) return;
+    if (!e) return false;
     const glm::vec2 size = glm::vec2(e->width, e->height) / scale;
     glm::vec2 min;
     switch (item.align) {
@@ -556,17 +594,44 @@ void GlRenderer::DrawText(const DrawItem& item) {
     const glm::vec2 px0 = f.ToScreen(min), px1 = f.ToScreen(min + size);
     const bool upright =
         std::abs(px1.x - px0.x - e->width) < 0.01f && std::abs(px1.y - px0.y - e->height) < 0.01f;
-    if (e->inkWidth <= 0) return;
+    if (e->inkWidth <= 0) return false;
+    out.entry = e;
     // An upright quad drawn at its texture's size lands on whole pixels, so text stays sharp.
-    const glm::vec2 shift = upright ? glm::round(px0) - px0 : glm::vec2(0);
+    out.shift = upright ? glm::round(px0) - px0 : glm::vec2(0);
     // Only the inked part of the texture, whose rows run top-down.
     const glm::vec2 texels(e->width, e->height);
-    const glm::vec2 uv0 = glm::vec2(e->inkX, e->inkY + e->inkHeight) / texels;
-    const glm::vec2 uv1 = glm::vec2(e->inkX + e->inkWidth, e->inkY) / texels;
-    const glm::vec2 inkMin = min + size * glm::vec2(uv0.x, 1 - uv0.y);
-    const glm::vec2 inkMax = min + size * glm::vec2(uv1.x, 1 - uv1.y);
-    batch_.SetTexture(e->texture);
-    AddUiQuad(f, inkMin, inkMax, item.color, uv0, uv1, 0, shift, QuadShape::Textured);
+    out.uv0 = glm::vec2(e->inkX, e->inkY + e->inkHeight) / texels;
+    out.uv1 = glm::vec2(e->inkX + e->inkWidth, e->inkY) / texels;
+    out.inkMin = min + size * glm::vec2(out.uv0.x, 1 - out.uv0.y);
+    out.inkMax = min + size * glm::vec2(out.uv1.x, 1 - out.uv1.y);
+    return true;
+}
+
+// A string's texture may reach past its rectangle (a long word, more lines than fit).
+FrameDamage::Rect GlRenderer::WidenText(void* self, const DrawItem& item,
+                                        const FrameDamage::Rect& fromList) {
+    if (item.kind != DrawKind::Text) return fromList;
+    auto& r = *static_cast<GlRenderer*>(self);
+    TextQuad q;
+    if (!r.PlaceText(item, q)) return fromList;
+    const RectFrame& f = item.frame;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec2 c : {q.inkMin, q.inkMax, glm::vec2(q.inkMin.x, q.inkMax.y),
+                              glm::vec2(q.inkMax.x, q.inkMin.y)}) {
+        const glm::vec2 p = f.ToScreen(c) + q.shift;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float m = FrameDamage::kMargin;
+    lo = glm::max(lo - m, glm::vec2(0));
+    hi = glm::min(hi + m, glm::vec2(r.area_.width, r.area_.height));
+    FrameDamage::Rect ink;
+    if (lo.x < hi.x && lo.y < hi.y)
+        ink = {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+               static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y))};
+    FrameDamage::Rect out = fromList;
+    out.Add(ink);
+    return out;
 }
 
 // ---- GPU objects ----------------------------------------------------------------------------

@@ -12,8 +12,10 @@
 #include "core/Engine.h"
 #include "render/DrawList.h"
 #include "render/DrawListBuilder.h"
+#include "render/FrameDamage.h"
 #include "render/PictureId.h"
 #include "render/Screen.h"
+#include "sdl/BackBuffer.h"
 #include "sdl/GameArea.h"
 #include "sdl/GlApi.h"
 #include "sdl/QuadBatch.h"
@@ -39,6 +41,9 @@ struct Mesh;
 //    fill, and a colour alone fills at about a third of the cost of a sampled picture.
 // A frame whose list has the signature of the frame presented last is reported unchanged; with
 // SetSkipUnchanged(true) it is not drawn either, and the caller then must not present it.
+// When the back buffer still holds the frame drawn last (BackBuffer says when), only the pixels
+// FrameDamage finds changed are drawn again: the whole list, clear included, under a scissor
+// around them; the rest of the buffer is left as it is, so a capture still reads a whole frame.
 // After the first frames of a scene a frame allocates nothing.
 class GlRenderer : public FrameRenderer, public ScreenReader {
   public:
@@ -48,7 +53,9 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
         int quads = 0;     // sprites, particles and UI quads
         size_t items = 0;  // draw list items
         size_t textTextures = 0;
-        uint64_t textRenders = 0;  // strings drawn by SDL_ttf since start
+        uint64_t textRenders = 0;   // strings drawn by SDL_ttf since start
+        int64_t damagedPixels = 0;  // of the game area, drawn again in the last frame
+        bool wholeFrame = false;    // the last frame was drawn whole
     };
 
     GlRenderer();
@@ -86,6 +93,9 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     // The window system lost what the screen showed (uncovered, shown again): the next frame is
     // drawn whole even if its picture is unchanged.
     void ForgetPresented() { presentedKnown_ = false; }
+    // With tracking off (or a back buffer whose content is unknown) every frame is drawn whole.
+    void SetDamageTracking(bool on) { damageTracking_ = on; }
+    const BackBuffer& backBuffer() const { return backBuffer_; }
 
     // Whether the last Render listed the same picture as the frame presented last.
     bool lastFrameUnchanged() const { return unchanged_; }
@@ -119,6 +129,15 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void DrawImage(const DrawItem& item);
     void DrawRawImage(const DrawItem& item);
     void DrawText(const DrawItem& item);
+    // Where a string's texture lands: its inked part, in the frame's units, and the shift that
+    // puts an upright one on whole pixels.
+    struct TextQuad {
+        const TextCache::Entry* entry = nullptr;
+        glm::vec2 inkMin{0}, inkMax{0}, uv0{0}, uv1{0}, shift{0};
+    };
+    bool PlaceText(const DrawItem& item, TextQuad& out);
+    static FrameDamage::Rect WidenText(void* self, const DrawItem& item,
+                                       const FrameDamage::Rect& fromList);
     void AddUiQuad(const RectFrame& frame, glm::vec2 min, glm::vec2 max, const Color& color,
                    glm::vec2 uvMin, glm::vec2 uvMax, float radius, glm::vec2 shift,
                    QuadShape shape);
@@ -154,6 +173,9 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
 
     DrawListBuilder builder_;
     DrawList list_;
+    BackBuffer backBuffer_;
+    FrameDamage damage_;
+    bool damageTracking_ = true;
     // The back buffer holds a frame drawn since the last present, with this signature.
     bool drawn_ = false;
     uint64_t drawnSignature_ = 0;

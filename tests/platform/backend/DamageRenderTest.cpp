@@ -1,0 +1,171 @@
+// Frames drawn again only where they changed, read back from offscreen GL (whose pbuffer keeps
+// its content across presents): after each change the captured frame equals the frame the same
+// renderer draws whole with damage tracking off, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "SdlTestSupport.h"
+#include "render/SpriteRenderer.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace vx::test {
+namespace {
+
+// A lit scene with a turning gem, a shadow sprite and a menu over it: a panel, a rounded button
+// with a disc behind it, a score and a long line that runs past its rectangle.
+class Damaged : public OffscreenTest {
+  protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        camera = AddCamera({0, 3, -8}, {0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
+        AddLight({0.3f, -1, 0.5f}, 1, 0.45f);
+        AddMesh(Mesh::Cube(), {-2, 0, 2}, {0.3f, 0.8f, 0.3f, 1});
+        gem = AddMesh(Mesh::Gem(), {1, 0.5f, 0}, {0.9f, 0.1f, 0.2f, 1});
+        AddMesh(Mesh::Quad(), {0, 1, -1}, {0, 0, 1, 0.5f}, kQueueTransparent);
+        engine->Create("shadow")->AddComponent<SpriteRenderer>();
+        SceneObject* canvas = engine->Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        panel = AddUi<Image>(canvas, {40, 700}, {680, 1200});
+        panel->color = {1, 1, 1, 0.6f};
+        panel->sprite = PictureId::Round;
+        disc = AddUi<Image>(canvas, {260, 200}, {460, 400});
+        disc->sprite = PictureId::Circle;
+        disc->color = {1, 0.8f, 0.2f, 0.5f};
+        button = AddUi<Image>(canvas, {280, 220}, {440, 380});
+        button->sprite = PictureId::Round;
+        button->color = {0.1f, 0.6f, 0.9f, 1};
+        score = AddUi<Text>(canvas, {200, 1000}, {520, 1100});
+        score->text = "12";
+        score->fontSize = 80;
+        line = AddUi<Text>(canvas, {300, 500}, {420, 540});
+        line->text = "a line much wider than its rectangle";
+        line->fontSize = 40;
+        Frame();
+        Frame();
+    }
+
+    template <class G>
+    G* AddUi(SceneObject* parent, glm::vec2 min, glm::vec2 max) {
+        SceneObject* o = engine->Create("element", parent);
+        RectTransform* r = o->AddComponent<RectTransform>();
+        r->anchorMin = r->anchorMax = {0, 0};
+        r->offsetMin = min;
+        r->offsetMax = max;
+        return o->AddComponent<G>();
+    }
+
+    // The frame drawn after `change`, and the same frame drawn whole.
+    void DrawnAndWhole(const std::function<void()>& change, Texture& drawn, Texture& whole) {
+        change();
+        engine->Step(1.0f / 60.0f);
+        GlRenderer& r = backend->renderer();
+        damaged = r.stats().damagedPixels;
+        wasWhole = r.stats().wholeFrame;
+        ASSERT_TRUE(backend->ReadScreen(drawn));
+        r.SetDamageTracking(false);
+        r.Draw(r.drawList());
+        ASSERT_TRUE(backend->ReadScreen(whole));
+        r.SetDamageTracking(true);
+        backend->Present();
+        Frame();  // drawn whole again, after tracking came back
+    }
+
+    Camera* camera = nullptr;
+    MeshRenderer* gem = nullptr;
+    Image *panel = nullptr, *disc = nullptr, *button = nullptr;
+    Text *score = nullptr, *line = nullptr;
+    int64_t damaged = 0;
+    bool wasWhole = false;
+};
+
+TEST_F(Damaged, TheOffscreenBufferIsKnownToKeepItsContent) {
+    EXPECT_EQ(backend->renderer().backBuffer().kind(), BackBuffer::Kind::Preserved)
+        << backend->renderer().backBuffer().description();
+}
+
+// Each change is drawn only where it lies and still gives the whole frame's pixels; `share`
+// is the most of the game area it may draw again.
+TEST_F(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double share;
+    };
+    const Case cases[] = {
+        {"the button recoloured",
+         [&] {
+             button->color = {0.9f, 0.3f, 0.1f, 1};
+         },
+         0.08},
+        {"the disc behind it swells",
+         [&] {
+             disc->transform().SetLocalScale({1.2f, 1.2f, 1});
+         },
+         0.10},
+        {"the score counts", [&] { score->text = "13"; }, 0.08},
+        {"the long line changes", [&] { line->text = "another line wider than its rectangle"; },
+         0.15},
+        {"the panel goes", [&] { panel->object().SetActive(false); }, 0.45},
+        {"the panel comes back", [&] { panel->object().SetActive(true); }, 0.45},
+        {"the gem turns",
+         [&] {
+             gem->transform().SetLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0)) *
+                                               gem->transform().localRotation());
+         },
+         0.15},
+        {"the gem moves",
+         [&] {
+             gem->transform().SetPosition({1.3f, 0.6f, 0});
+         },
+         0.20},
+        {"the gem goes", [&] { gem->object().SetActive(false); }, 0.15},
+        {"the gem comes back", [&] { gem->object().SetActive(true); }, 0.15},
+    };
+    const double area = 360.0 * 640;
+    for (const Case& c : cases) {
+        Texture drawn, whole;
+        DrawnAndWhole(c.change, drawn, whole);
+        EXPECT_FALSE(wasWhole) << c.name;
+        EXPECT_GT(damaged, 0) << c.name;
+        EXPECT_LE(damaged, c.share * area) << c.name;
+        EXPECT_TRUE(drawn.rgba == whole.rgba) << c.name << ": the captured frame differs";
+    }
+}
+
+TEST_F(Damaged, ACameraChangeDrawsTheWholeFrame) {
+    Texture drawn, whole;
+    DrawnAndWhole([&] { camera->transform().SetPosition({0.2f, 3, -8}); }, drawn, whole);
+    EXPECT_TRUE(wasWhole);
+    EXPECT_EQ(damaged, 360 * 640);
+    EXPECT_TRUE(drawn.rgba == whole.rgba);
+}
+
+TEST_F(Damaged, AnUnchangedFrameDrawsNothingAndACaptureReadsItWhole) {
+    GlRenderer& r = backend->renderer();
+    r.SetSkipUnchanged(false);
+    Texture before, after;
+    ASSERT_TRUE(backend->ReadScreen(before));
+    engine->Step(1.0f / 60.0f);
+    EXPECT_TRUE(r.lastFrameDrawn());
+    EXPECT_EQ(r.stats().damagedPixels, 0);
+    ASSERT_TRUE(backend->ReadScreen(after));
+    EXPECT_TRUE(before.rgba == after.rgba);
+}
+
+TEST_F(Damaged, WithTrackingOffEveryFrameIsWhole) {
+    GlRenderer& r = backend->renderer();
+    r.SetDamageTracking(false);
+    score->text = "14";
+    Frame();
+    EXPECT_TRUE(r.stats().wholeFrame);
+    EXPECT_EQ(r.stats().damagedPixels, 360 * 640);
+}
+
+}  // namespace
+}  // namespace vx::test
