@@ -10,7 +10,7 @@
 namespace {
 
 class Spinner : public vx::ComponentOf<Spinner> {
-public:
+  public:
     float angle = 0;
     void OnFrame() override { angle += 90.0f * vx::Time::deltaTime(); }
 };
@@ -35,7 +35,8 @@ void FrameStep(benchmark::State& state) {
     const int sequences = static_cast<int>(state.range(1));
     vx::Engine engine;
     int counter = 0;
-    for (int i = 0; i < components; ++i) engine.Create("c" + std::to_string(i))->AddComponent<Spinner>();
+    for (int i = 0; i < components; ++i)
+        engine.Create("c" + std::to_string(i))->AddComponent<Spinner>();
     for (int i = 0; i < sequences; ++i) {
         Host* h = engine.Create("s" + std::to_string(i))->AddComponent<Host>();
         h->Start(EveryFrame(&counter));

@@ -159,16 +159,17 @@ int main(int argc, char** argv) {
                 if (r.home != !std::strcmp(kind, "home")) continue;
                 reload.push_back(all[r.frame]);
                 double longest = 0;
-                for (size_t k = r.frame >= 30 ? r.frame - 30 : 0; k <= r.frame + 30 && k < all.size();
-                     ++k)
+                for (size_t k = r.frame >= 30 ? r.frame - 30 : 0;
+                     k <= r.frame + 30 && k < all.size(); ++k)
                     if (k != r.frame) longest = std::max(longest, all[k]);
                 around.push_back(longest);
             }
             if (reload.empty()) continue;
-            std::printf("%s reloads: %zu, reload frame p50 %.2f ms  max %.2f ms; longest frame "
-                        "within 30 either side: max %.2f ms\n",
-                        kind, reload.size(), bench::Percentile(reload, 0.5),
-                        bench::Percentile(reload, 1.0), bench::Percentile(around, 1.0));
+            std::printf(
+                "%s reloads: %zu, reload frame p50 %.2f ms  max %.2f ms; longest frame "
+                "within 30 either side: max %.2f ms\n",
+                kind, reload.size(), bench::Percentile(reload, 0.5), bench::Percentile(reload, 1.0),
+                bench::Percentile(around, 1.0));
         }
     } else {
         bool ready = true;
@@ -193,7 +194,8 @@ int main(int argc, char** argv) {
     }
     std::printf("game render bench (%s): %dx%d, score %d, %llu presented, %llu unchanged\n",
                 window ? "window" : "offscreen", vx::Screen::width(), vx::Screen::height(),
-                static_cast<int>(ScoreManager::score), static_cast<unsigned long long>(loop.stats().presented),
+                static_cast<int>(ScoreManager::score),
+                static_cast<unsigned long long>(loop.stats().presented),
                 static_cast<unsigned long long>(loop.stats().skippedPresents));
     std::printf("first presented frame %.0f ms after process start\n", firstFrame * 1000);
     std::printf("peak RSS %.1f MB\n", bench::PeakRssMegabytes());

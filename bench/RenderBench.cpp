@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/FrameLoop.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
-#include "core/FrameLoop.h"
 #include "sdl/SdlBackend.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"

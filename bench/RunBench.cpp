@@ -9,13 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "GameBenchSupport.h"
+#include "app/Autopilot.h"
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
-#include "headless/HeadlessBackend.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
+#include "headless/HeadlessBackend.h"
 #include "scene/Scene0.h"
 #include "support/AllocationCounter.h"
 
@@ -98,8 +98,8 @@ int main() {
             return 1;
         }
         const Figures f = Measure(driver, 3000);
-        std::printf("%-8d %12.2f %12.2f %16.3f\n", static_cast<int>(ScoreManager::score), f.median, f.p99,
-                    f.allocationsPerFrame);
+        std::printf("%-8d %12.2f %12.2f %16.3f\n", static_cast<int>(ScoreManager::score), f.median,
+                    f.p99, f.allocationsPerFrame);
     }
     std::filesystem::remove_all(folder);
     return 0;

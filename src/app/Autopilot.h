@@ -15,8 +15,8 @@
 // frame. During a run it looks, before every frame, at the cube and the ground ahead, simulates
 // the lane change a tap would start, and taps in the middle of the span of places from which that
 // change lands on ground: in the frame that starts nearest to it, so frames of uneven length (a
-// window's real frame times) tap where fixed ones do. Told to miss, it stops tapping once the score has reached the given
-// value, and the cube runs off the next edge.
+// window's real frame times) tap where fixed ones do. Told to miss, it stops tapping once the score
+// has reached the given value, and the cube runs off the next edge.
 class Autopilot {
   public:
     explicit Autopilot(std::optional<int> missAfter = std::nullopt) : missAfter_(missAfter) {}

@@ -40,11 +40,20 @@ std::string CountInto(uint64_t& field, const std::string& flag, const std::strin
 
 const Flag kFlags[] = {
     {"--help", nullptr, "show this help and exit",
-     [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+     [](Options& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
     {"--version", nullptr, "show the version and exit",
-     [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+     [](Options& o, const std::string&) {
+         o.version = true;
+         return std::string();
+     }},
     {"--headless", nullptr, "run without a window, sound or GPU",
-     [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+     [](Options& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+     }},
     {"--frames", "N", "stop after N frames",
      [](Options& o, const std::string& v) { return CountInto(o.frames, "--frames", v); }},
     {"--seed", "N", "seed the random generator with N",
@@ -61,7 +70,10 @@ const Flag kFlags[] = {
          return std::string();
      }},
     {"--autoplay", nullptr, "let the autopilot play (it taps like a player)",
-     [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }},
+     [](Options& o, const std::string&) {
+         o.autoplay = true;
+         return std::string();
+     }},
     {"--autoplay-miss-after", "N", "the autopilot stops tapping well at score N",
      [](Options& o, const std::string& v) {
          uint64_t n = 0;
@@ -93,7 +105,8 @@ const Flag kFlags[] = {
              known = known || key == k;
              names += std::string(names.empty() ? "" : ", ") + k;
          }
-         if (!known) return "--setting: no build setting is called '" + key + "' (known: " + names + ")";
+         if (!known)
+             return "--setting: no build setting is called '" + key + "' (known: " + names + ")";
          o.settings.emplace_back(key, v.substr(eq + 1));
          return std::string();
      }},

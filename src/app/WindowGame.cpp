@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/Game.h"
-#include "core/FrameLoop.h"
 #include "core/Engine.h"
+#include "core/FrameLoop.h"
 #include "sdl/SdlBackend.h"
 #include "sys/Log.h"
 

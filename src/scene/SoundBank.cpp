@@ -56,13 +56,17 @@ std::shared_ptr<vx::AudioClip> Make(const std::string& name) {
         return Render(name, {{0, 0.09f, 1318, 1318, 0.35f}, {0.06f, 0.18f, 1976, 1976, 0.35f}});
     if (name == "switchSound") return Render(name, {{0, 0.07f, 520, 780, 0.45f, 0.1f}});
     if (name == "gameOver")
-        return Render(name, {{0, 0.18f, 392, 370, 0.4f}, {0.16f, 0.18f, 330, 311, 0.4f},
+        return Render(name, {{0, 0.18f, 392, 370, 0.4f},
+                             {0.16f, 0.18f, 330, 311, 0.4f},
                              {0.32f, 0.45f, 262, 196, 0.45f}});
     if (name == "celebrate")
-        return Render(name, {{0, 0.12f, 523, 523, 0.3f}, {0.1f, 0.12f, 659, 659, 0.3f},
-                             {0.2f, 0.12f, 784, 784, 0.3f}, {0.3f, 0.4f, 1046, 1046, 0.35f}});
+        return Render(name, {{0, 0.12f, 523, 523, 0.3f},
+                             {0.1f, 0.12f, 659, 659, 0.3f},
+                             {0.2f, 0.12f, 784, 784, 0.3f},
+                             {0.3f, 0.4f, 1046, 1046, 0.35f}});
     if (name == "notEnoughVC")
-        return Render(name, {{0, 0.12f, 180, 170, 0.4f, 0.8f}, {0.14f, 0.16f, 160, 150, 0.4f, 0.8f}});
+        return Render(name,
+                      {{0, 0.12f, 180, 170, 0.4f, 0.8f}, {0.14f, 0.16f, 160, 150, 0.4f, 0.8f}});
     if (name == "boxComeIn") return Render(name, {{0, 0.25f, 200, 600, 0.35f, 0.2f, true}});
     if (name == "readyToOpen")
         return Render(name, {{0, 0.1f, 880, 880, 0.3f}, {0.12f, 0.1f, 880, 880, 0.3f}});

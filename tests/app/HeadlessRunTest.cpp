@@ -15,8 +15,8 @@ using Result = vx::test::GameRun;
 
 // Runs the game binary with `args` in a data folder of its own; stdout is kept, stderr dropped.
 Result Vexlor(const std::string& args) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("vexlor-headless-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vexlor-headless-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Result r = vx::test::RunGame("--data-dir " + dir.string() + " " + args);
     std::filesystem::remove_all(dir);
@@ -45,7 +45,8 @@ TEST(HeadlessRun, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
 }
 
 TEST(HeadlessRun, TheAutopilotToldToMissFallsAtThatScore) {
-    const Result r = Vexlor("--headless --autoplay --autoplay-miss-after 20 --seed 7 --frames 72000");
+    const Result r =
+        Vexlor("--headless --autoplay --autoplay-miss-after 20 --seed 7 --frames 72000");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(ScoreOf(r.out), 20) << r.out;
     EXPECT_NE(r.out.find(" end=fall\n"), std::string::npos) << r.out;

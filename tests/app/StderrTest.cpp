@@ -20,11 +20,12 @@ TEST(Stderr, EveryLineIsTheGamesOwnAndTheLogBeginsWithAStartLine) {
         std::filesystem::temp_directory_path() / ("vexlor-stderr-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     // A window on the offscreen driver opens the sound device as a window on a screen does.
-    const std::string err = vx::test::RunGame("--data-dir " + dir.string() + " --frames 30",
-                                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa",
-                                              "2>&1 >/dev/null")
-                                .out;
-    const std::regex ours(R"(^(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} [a-z]+: .*|vexlor: .*)$)");
+    const std::string err =
+        vx::test::RunGame("--data-dir " + dir.string() + " --frames 30",
+                          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa", "2>&1 >/dev/null")
+            .out;
+    const std::regex ours(
+        R"(^(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} [a-z]+: .*|vexlor: .*)$)");
     std::istringstream lines(err);
     int n = 0;
     for (std::string line; std::getline(lines, line); ++n)

@@ -100,7 +100,8 @@ class ShippedWindow : public ::testing::Test {
         return std::nullopt;
     }
     static std::vector<Counts> CountsIn(const std::string& log) {
-        static const std::regex line(R"(loop: \d+ frames stepped, (\d+) presented, \d+ at the idle rate, at ([0-9.]+) s)");
+        static const std::regex line(
+            R"(loop: \d+ frames stepped, (\d+) presented, \d+ at the idle rate, at ([0-9.]+) s)");
         std::vector<Counts> out;
         for (auto it = std::sregex_iterator(log.begin(), log.end(), line);
              it != std::sregex_iterator(); ++it)

@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "ThemeSupport.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/ColorBank.h"
 #include "gameplay/PlatformManager.h"
-#include "ThemeSupport.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -15,6 +15,8 @@ inline Theme MakeTheme(vx::Color background, vx::Color floor) {
         ColorBank::ColorCombination{background, floor});
 }
 
-inline float Distance(const vx::Color& a, const vx::Color& b) { return glm::distance(a, b); }
+inline float Distance(const vx::Color& a, const vx::Color& b) {
+    return glm::distance(a, b);
+}
 
 }  // namespace vx::test

@@ -25,7 +25,7 @@ using vx::test::PixelAt;
 using vx::test::Rgba;
 
 class SceneRender : public vx::test::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         GameFixture::SetUp();
@@ -65,8 +65,8 @@ protected:
         for (int i = 0; i < 3; ++i)
             if (std::abs(px[i] / 255.0f - c[i] * k) > 0.07f)
                 return ::testing::AssertionFailure()
-                       << "pixel (" << px.r << ", " << px.g << ", " << px.b << ") is not a shade of ("
-                       << c.r << ", " << c.g << ", " << c.b << ")";
+                       << "pixel (" << px.r << ", " << px.g << ", " << px.b
+                       << ") is not a shade of (" << c.r << ", " << c.g << ", " << c.b << ")";
         return ::testing::AssertionSuccess();
     }
     static int Difference(const vx::Texture& a, const vx::Texture& b, int x0, int y0, int x1,
@@ -113,8 +113,10 @@ TEST_F(SceneRender, CollectingAColourSwitcherRecoloursTheFloorAtOnce) {
     Play();
     // A switcher like the ones on the first set's platforms, put where the cube is.
     Platform* withSwitcher = nullptr;
-    for (const auto& p : PlatformManager::Instance->prefabs[0]->GetComponent<PlatformSet>()->platforms)
-        if (p->GetComponent<Platform>()->colorSwitcherObj) withSwitcher = p->GetComponent<Platform>();
+    for (const auto& p :
+         PlatformManager::Instance->prefabs[0]->GetComponent<PlatformSet>()->platforms)
+        if (p->GetComponent<Platform>()->colorSwitcherObj)
+            withSwitcher = p->GetComponent<Platform>();
     ASSERT_NE(withSwitcher, nullptr);
     vx::SceneObject* s = engine->Copy(*withSwitcher->colorSwitcherObj);
     s->transform().SetPosition(Player::Instance->transform().position());

@@ -22,11 +22,21 @@ void* operator new(size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void* operator new[](size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace vx::test {
@@ -34,6 +44,10 @@ AllocationCounter::AllocationCounter() {
     g_count = 0;
     g_armed = true;
 }
-AllocationCounter::~AllocationCounter() { g_armed = false; }
-size_t AllocationCounter::count() const { return g_count.load(); }
+AllocationCounter::~AllocationCounter() {
+    g_armed = false;
+}
+size_t AllocationCounter::count() const {
+    return g_count.load();
+}
 }  // namespace vx::test

@@ -8,7 +8,7 @@ namespace vx::test {
 // executable, so "no heap allocation per frame" can be asserted. Under AddressSanitizer, which
 // owns operator new, it counts nothing.
 class AllocationCounter {
-public:
+  public:
     AllocationCounter();
     ~AllocationCounter();
     size_t count() const;

@@ -11,7 +11,7 @@ namespace vx::test {
 
 // A fresh engine per test, stepped at a fixed 60 frames per second.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override { engine = std::make_unique<Engine>(); }

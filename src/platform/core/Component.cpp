@@ -6,7 +6,9 @@ namespace vx {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -18,6 +20,8 @@ SequenceHandle Component::Start(Sequence sequence) {
     return object_->engine().scheduler().Start(*this, std::move(sequence));
 }
 
-void Component::StopAllSequences() { object_->engine().scheduler().StopAllOf(*this); }
+void Component::StopAllSequences() {
+    object_->engine().scheduler().StopAllOf(*this);
+}
 
 }  // namespace vx

@@ -32,7 +32,7 @@ enum StepMask : uint8_t {
 // wake (once, when first active) -> enable (each activation) -> first frame (once, before the
 // first every-frame step) -> every frame -> after-update -> disable (each deactivation) -> destroy.
 class Component : public Entity {
-public:
+  public:
     Component() = default;
     Component(const Component& o) : Entity(o), enabled_(o.enabled_) {}
     ~Component() override;
@@ -66,12 +66,12 @@ public:
     SequenceHandle Start(Sequence sequence);
     void StopAllSequences();
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class Scheduler;
     SceneObject* object_ = nullptr;
-    uint64_t order_ = 0;  // creation order; phases run in it
+    uint64_t order_ = 0;          // creation order; phases run in it
     uint32_t firstSequence_ = 0;  // intrusive list of hosted sequences (slot + 1)
     bool enabled_ = true;
     bool running_ = false;
@@ -85,7 +85,7 @@ private:
 // the type overrides.
 template <class Self, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));

@@ -51,14 +51,14 @@ bool FrameLoop::Turn() {
         wasHidden_ = false;
         stillFrames_ = 0;
         idling_ = false;
-        Log("loop: shown again after " + std::to_string(stats_.presented) +
-            " frames presented");
+        Log("loop: shown again after " + std::to_string(stats_.presented) + " frames presented");
     }
 
     const double now = backend_.Now();
     float dt = options_.fixedStep;
-    if (dt <= 0) dt = last_ < 0 ? 1.0f / std::max(1, engine_.time().targetFrameRate)
-                                : static_cast<float>(now - last_);
+    if (dt <= 0)
+        dt = last_ < 0 ? 1.0f / std::max(1, engine_.time().targetFrameRate)
+                       : static_cast<float>(now - last_);
     last_ = now;
 
     const bool input = engine_.input().pending();

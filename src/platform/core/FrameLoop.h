@@ -54,11 +54,11 @@ struct LoopOptions {
 class FrameLoop {
   public:
     struct Stats {
-        uint64_t stepped = 0;           // frames stepped, hidden ones included
-        uint64_t presented = 0;         // frames handed to the screen
-        uint64_t hiddenSteps = 0;       // undrawn frames that delivered events while hidden
-        uint64_t idleFrames = 0;        // frames stepped at the idle rate
-        uint64_t skippedPresents = 0;   // unchanged frames not handed to the screen
+        uint64_t stepped = 0;          // frames stepped, hidden ones included
+        uint64_t presented = 0;        // frames handed to the screen
+        uint64_t hiddenSteps = 0;      // undrawn frames that delivered events while hidden
+        uint64_t idleFrames = 0;       // frames stepped at the idle rate
+        uint64_t skippedPresents = 0;  // unchanged frames not handed to the screen
     };
 
     FrameLoop(Engine& engine, LoopBackend& backend, LoopOptions options = {});

@@ -24,7 +24,7 @@ void* Allocate(size_t size) {
             return b;
         }
         ++g_system;
-        return ::operator new(cls * kClass);
+        return ::operator new(cls* kClass);
     }
     ++g_system;
     return ::operator new(size);
@@ -41,6 +41,8 @@ void Free(void* p, size_t size) {
     ::operator delete(p);
 }
 
-size_t SystemAllocations() { return g_system; }
+size_t SystemAllocations() {
+    return g_system;
+}
 
 }  // namespace vx::FramePool

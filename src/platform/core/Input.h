@@ -16,7 +16,7 @@ struct InputEvent {
 
 // The primary pointer and the back key as seen by this frame.
 class InputState {
-public:
+  public:
     InputState() { queue_.reserve(32); }
     void Push(const InputEvent& e) { queue_.push_back(e); }
     // Events wait for the next frame.
@@ -36,11 +36,21 @@ public:
                     held_ = false;
                     position_ = e.position;
                     break;
-                case InputEvent::Kind::PointerMove: position_ = e.position; break;
-                case InputEvent::Kind::Back: back_ = true; break;
-                case InputEvent::Kind::AppPause: onPause(true); break;
-                case InputEvent::Kind::AppResume: onPause(false); break;
-                case InputEvent::Kind::Quit: onQuit(); break;
+                case InputEvent::Kind::PointerMove:
+                    position_ = e.position;
+                    break;
+                case InputEvent::Kind::Back:
+                    back_ = true;
+                    break;
+                case InputEvent::Kind::AppPause:
+                    onPause(true);
+                    break;
+                case InputEvent::Kind::AppResume:
+                    onPause(false);
+                    break;
+                case InputEvent::Kind::Quit:
+                    onQuit();
+                    break;
             }
         }
         queue_.clear();
@@ -57,7 +67,7 @@ public:
     void TakePress() { pressTaken_ = pressed_; }
     bool pressTaken() const { return pressTaken_; }
 
-private:
+  private:
     std::vector<InputEvent> queue_;
     glm::vec2 position_{0};
     bool pressed_ = false, released_ = false, held_ = false, back_ = false, pressTaken_ = false;

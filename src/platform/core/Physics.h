@@ -11,12 +11,14 @@
 namespace vx {
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-constexpr uint32_t LayerBit(int layer) { return 1u << layer; }
+constexpr uint32_t LayerBit(int layer) {
+    return 1u << layer;
+}
 
 // An axis-aligned box in the object's space; the world box encloses it after the object's
 // transform. Its layer is its object's layer.
 class Collider : public ComponentOf<Collider> {
-public:
+  public:
     glm::vec3 center{0};
     glm::vec3 size{1};
     bool isTrigger = false;
@@ -29,7 +31,7 @@ using BoxCollider = Collider;
 
 // Marks an object whose colliders take part in contacts (the game moves it, physics does not).
 class Rigidbody : public ComponentOf<Rigidbody> {
-public:
+  public:
     bool isKinematic = true;
     void MovePosition(const glm::vec3& world);
     void OnEnable() override;
@@ -44,7 +46,7 @@ struct RaycastHit {
 
 // Ray casts and trigger contacts over the enabled colliders.
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     void Register(Collider* c);
     void Unregister(Collider* c);
@@ -58,7 +60,7 @@ public:
     size_t colliderCount() const { return colliders_.size(); }
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
-private:
+  private:
     struct Contact {
         uint32_t a, b;  // collider slots, a < b
         uint32_t ga, gb;

@@ -16,7 +16,7 @@ class Engine;
 // A node of the scene (or of a template tree): name, tag, layer, active flag, transform and
 // components. It is active in the hierarchy when it and all its parents are active.
 class SceneObject : public Entity {
-public:
+  public:
     SceneObject(Engine& engine, std::string name, bool isTemplate);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -71,7 +71,7 @@ public:
 
     Engine& engine() const { return *engine_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     void Attach(std::unique_ptr<Component> c);

@@ -18,7 +18,9 @@ bool Later(const auto& a, const auto& b) {
     return a.due != b.due ? a.due > b.due : a.order > b.order;
 }
 
-Scheduler& Current() { return Engine::Current().scheduler(); }
+Scheduler& Current() {
+    return Engine::Current().scheduler();
+}
 }  // namespace
 
 Scheduler::Scheduler() {
@@ -183,9 +185,13 @@ void Scheduler::ResumeEndOfFrame() {
     endProcessing_.clear();
 }
 
-void Scheduler::WaitFrame(uint32_t slot) { frameWaiters_.push_back(RefOf(slot)); }
+void Scheduler::WaitFrame(uint32_t slot) {
+    frameWaiters_.push_back(RefOf(slot));
+}
 
-void Scheduler::WaitEndOfFrame(uint32_t slot) { endWaiters_.push_back(RefOf(slot)); }
+void Scheduler::WaitEndOfFrame(uint32_t slot) {
+    endWaiters_.push_back(RefOf(slot));
+}
 
 void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
     timed_.push_back({now_ + seconds, timedOrder_++, frame_, slot, states_[slot].generation});
@@ -218,7 +224,11 @@ bool Sequence::promise_type::ChildAwaiter::await_suspend(CoHandle h) const {
     return Current().WaitChild(h.promise().id, slot, generation);
 }
 
-bool SequenceHandle::running() const { return Current().Running(slot_, generation_); }
-void SequenceHandle::Stop() const { Current().Stop(slot_, generation_); }
+bool SequenceHandle::running() const {
+    return Current().Running(slot_, generation_);
+}
+void SequenceHandle::Stop() const {
+    Current().Stop(slot_, generation_);
+}
 
 }  // namespace vx

@@ -10,7 +10,7 @@ namespace vx {
 // Runs the frame-stepped sequences. Waiting sequences sit in flat lists and a heap ordered by due
 // time; all of them keep their capacity, so steady play allocates nothing here.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
 
@@ -39,12 +39,12 @@ public:
         now_ = now;
     }
 
-private:
+  private:
     struct State {
         Sequence::CoHandle handle;
         Component* host = nullptr;
         uint32_t generation = 1;
-        uint32_t prevInHost = 0, nextInHost = 0;  // slot + 1, 0 for none
+        uint32_t prevInHost = 0, nextInHost = 0;   // slot + 1, 0 for none
         uint32_t firstWaiter = 0, nextWaiter = 0;  // sequences waiting on this one (slot + 1)
         uint32_t waitingOn = 0;                    // slot + 1 of the child awaited
         bool running = false;
@@ -66,8 +66,10 @@ private:
     void Finish(uint32_t slot);
     void DrainReady();
     Ref RefOf(uint32_t slot) const { return {slot, states_[slot].generation, frame_}; }
-    bool Valid(Ref r) const { return r.slot < states_.size() && states_[r.slot].live &&
-                                     states_[r.slot].generation == r.generation; }
+    bool Valid(Ref r) const {
+        return r.slot < states_.size() && states_[r.slot].live &&
+               states_[r.slot].generation == r.generation;
+    }
 
     std::vector<State> states_;
     std::vector<uint32_t> free_;

@@ -32,7 +32,7 @@ class SequenceHandle;
 // A frame-stepped sequence: a coroutine that a component hosts. Building one runs nothing; the
 // host's Start() runs its first step inside the call.
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type;
     using CoHandle = std::coroutine_handle<promise_type>;
 
@@ -98,14 +98,14 @@ public:
     explicit operator bool() const { return static_cast<bool>(h_); }
     CoHandle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     explicit Sequence(CoHandle h) : h_(h) {}
     CoHandle h_;
 };
 
 // Refers to a started sequence; reads as not running once it has ended or was stopped.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     SequenceHandle(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}
     bool running() const;
@@ -113,7 +113,7 @@ public:
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return generation_; }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

@@ -52,7 +52,9 @@ void Transform::Update() const {
     dirty_ = false;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Transform::rotation() const {
     if (dirty_) Update();
@@ -106,8 +108,8 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
     if (glm::dot(d, d) < 1e-12f) return;
     const glm::vec3 f = glm::normalize(d);
     glm::vec3 u = up;
-    if (glm::length(glm::cross(u, f)) < 1e-6f) u = std::abs(f.y) < 0.99f ? glm::vec3(0, 1, 0)
-                                                                          : glm::vec3(0, 0, 1);
+    if (glm::length(glm::cross(u, f)) < 1e-6f)
+        u = std::abs(f.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
     const glm::vec3 r = glm::normalize(glm::cross(u, f));
     const glm::vec3 realUp = glm::cross(f, r);
     SetRotation(glm::quat_cast(glm::mat3(r, realUp, f)));

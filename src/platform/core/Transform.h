@@ -19,7 +19,7 @@ glm::vec3 QuatToEuler(const glm::quat& q);  // each angle in [0, 360)
 // +y, right is +x. World values are cached: a change marks the object and its descendants, and
 // the next read recomputes from the parent's cached values.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     SceneObject& object() const { return *owner_; }
@@ -76,7 +76,7 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     size_t siblingIndex() const;
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     void MarkDirty();

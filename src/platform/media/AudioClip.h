@@ -13,7 +13,9 @@ struct AudioClip {
     std::vector<int16_t> samples;
     uint64_t playCount = 0;  // counted even when nothing can be heard (headless)
 
-    float length() const { return sampleRate ? static_cast<float>(samples.size()) / sampleRate : 0; }
+    float length() const {
+        return sampleRate ? static_cast<float>(samples.size()) / sampleRate : 0;
+    }
 };
 
 }  // namespace vx

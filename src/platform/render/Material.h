@@ -15,9 +15,9 @@ constexpr int kQueueTransparent = 3000;
 
 // Surface settings of a renderer. Renderers share a material unless one asks for its own copy.
 class Material {
-public:
-    explicit Material(std::string name = "Material", Color color = Color(1)) :
-        name(std::move(name)), color(color) {}
+  public:
+    explicit Material(std::string name = "Material", Color color = Color(1))
+        : name(std::move(name)), color(color) {}
 
     std::string name;
     Color color;
@@ -31,9 +31,11 @@ public:
     void DisableKeyword(std::string_view k);
     bool IsKeywordEnabled(std::string_view k) const;
     // Alpha blending is on when the material asks for it by keyword or sits in a late queue.
-    bool blended() const { return renderQueue >= kQueueTransparent || IsKeywordEnabled("_ALPHABLEND_ON"); }
+    bool blended() const {
+        return renderQueue >= kQueueTransparent || IsKeywordEnabled("_ALPHABLEND_ON");
+    }
 
-private:
+  private:
     template <class T>
     static void Set(std::vector<std::pair<std::string, T>>& v, std::string_view key, T value) {
         for (auto& [k, x] : v)

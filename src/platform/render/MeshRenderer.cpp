@@ -4,7 +4,10 @@ namespace vx {
 
 // A copy keeps shared materials shared; an own copy stays this renderer's own.
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : ComponentOf<MeshRenderer>(o), mesh(o.mesh), castShadows(o.castShadows), shared_(o.shared_),
+    : ComponentOf<MeshRenderer>(o),
+      mesh(o.mesh),
+      castShadows(o.castShadows),
+      shared_(o.shared_),
       own_(o.ownInUse_ ? std::make_shared<Material>(*o.own_) : nullptr),
       ownInUse_(o.ownInUse_) {}
 

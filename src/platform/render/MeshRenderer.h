@@ -13,7 +13,7 @@ namespace vx {
 // it until a new shared material is set. The copy's storage is kept after that, so a pooled
 // object that takes a fresh copy each time it is shown allocates only the first time.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& o);
     MeshRenderer& operator=(const MeshRenderer&) = delete;
@@ -31,7 +31,7 @@ public:
     // What the renderer draws with now.
     const Material* drawMaterial() const { return ownInUse_ ? own_.get() : shared_.get(); }
 
-private:
+  private:
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> own_;
     bool ownInUse_ = false;

@@ -22,7 +22,9 @@ void ParticleSystem::Play() {
     Emit(static_cast<size_t>(burstCount));
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
 void ParticleSystem::Clear() {
     particles_.clear();
@@ -47,9 +49,9 @@ void ParticleSystem::Emit(size_t n) {
         p.position = glm::vec3(0);
         p.velocity = glm::vec3(std::cos(a) * side, up, std::sin(a) * side) * startSpeed *
                      (0.6f + 0.4f * Next(seed_));
-        p.color = palette.empty() ? startColor
-                                  : palette[static_cast<size_t>(Next(seed_) * palette.size()) %
-                                            palette.size()];
+        p.color = palette.empty()
+                      ? startColor
+                      : palette[static_cast<size_t>(Next(seed_) * palette.size()) % palette.size()];
         p.size = startSize * (0.7f + 0.6f * Next(seed_));
         p.age = 0;
         p.lifetime = startLifetime * (0.7f + 0.3f * Next(seed_));

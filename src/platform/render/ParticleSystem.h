@@ -13,7 +13,7 @@ namespace vx {
 // Bursts of short-lived quads, simulated on the CPU in scaled time. The particle store keeps its
 // capacity, so playing allocates nothing after the first burst.
 class ParticleSystem : public ComponentOf<ParticleSystem> {
-public:
+  public:
     struct Particle {
         glm::vec3 position;
         glm::vec3 velocity;
@@ -29,7 +29,7 @@ public:
     float startSpeed = 3.0f;
     float startSize = 0.15f;
     float gravity = 4.0f;
-    int burstCount = 30;  // particles at the start of a play
+    int burstCount = 30;     // particles at the start of a play
     float emissionRate = 0;  // further particles per second while emitting
     size_t maxParticles = 200;
     bool loop = false;
@@ -48,7 +48,7 @@ public:
     void OnDisable() override;
     void OnFrame() override;
 
-private:
+  private:
     void Emit(size_t n);
     std::vector<Particle> particles_;
     size_t alive_ = 0;

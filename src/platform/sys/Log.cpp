@@ -42,7 +42,7 @@ void OpenFile() {
     g_file = nullptr;
     g_bytes = 0;
     if (g_path.empty()) return;
-    struct stat st{};
+    struct stat st {};
     if (stat(g_path.c_str(), &st) == 0 && st.st_size >= g_cap) {
         // One older log is kept; the one before it goes.
         const std::string older = g_path + ".1";

@@ -17,7 +17,7 @@ struct Texture {
 };
 
 class RawImage : public ComponentOf<RawImage, Graphic> {
-public:
+  public:
     std::shared_ptr<Texture> texture;
 };
 

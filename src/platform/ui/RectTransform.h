@@ -10,7 +10,7 @@ namespace vx {
 // parent, offsets in canvas units from the anchors, and a pivot. Position, rotation and scale of
 // the object's transform apply on top (local position moves the rectangle in canvas units).
 class RectTransform : public ComponentOf<RectTransform> {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 offsetMin{-50, -50};
@@ -30,9 +30,7 @@ public:
         offsetMin = insetMin;
         offsetMax = -insetMax;
     }
-    glm::vec2 anchoredPosition() const {
-        return offsetMin + (offsetMax - offsetMin) * pivot;
-    }
+    glm::vec2 anchoredPosition() const { return offsetMin + (offsetMax - offsetMin) * pivot; }
     // Moves the rectangle so that its pivot sits at `position` from the anchors; size kept.
     void SetAnchoredPosition(glm::vec2 position) {
         const glm::vec2 shift = position - anchoredPosition();

@@ -10,7 +10,7 @@ namespace vx {
 enum class TextAlign { Left, Center, Right };
 
 class Text : public ComponentOf<Text, Graphic> {
-public:
+  public:
     std::string text;
     float fontSize = 48;  // canvas units
     bool bold = true;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/Engine.h"
-#include "ui/RectLayout.h"
 #include "ui/Canvas.h"
+#include "ui/RectLayout.h"
 #include "ui/RectTransform.h"
 
 namespace vx {
@@ -50,7 +50,8 @@ TEST_P(RectLayoutRects, ResolvesToScreenRectangle) {
     o->transform().SetLocalScale(c.scale);
     o->transform().SetLocalEulerAngles(c.euler);
     Canvas canvas;
-    const RectFrame f = RectLayout::Child(RectLayout::CanvasFrame(canvas, {360, 640}), r, o->transform());
+    const RectFrame f =
+        RectLayout::Child(RectLayout::CanvasFrame(canvas, {360, 640}), r, o->transform());
     const glm::vec2 a = f.ToScreen(f.min), b = f.ToScreen(f.max);
     EXPECT_NEAR(a.x, c.screenMin.x, 1e-3f);
     EXPECT_NEAR(a.y, c.screenMin.y, 1e-3f);

@@ -12,13 +12,13 @@
 
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
+#include "core/Input.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "sdl/SdlBackend.h"
-#include "core/Input.h"
 #include "sys/Log.h"
 #include "ui/RawImage.h"
 

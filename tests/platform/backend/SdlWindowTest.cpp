@@ -17,14 +17,13 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "support/VirtualDisplay.h"
 #include "core/Input.h"
+#include "support/VirtualDisplay.h"
 
 extern char** environ;
 
 namespace vx::test {
 namespace {
-
 
 class WindowUnderXvfb : public ::testing::Test {
   protected:

@@ -33,7 +33,8 @@ class ScriptedBackend : public LoopBackend {
         const bool shouldHide = hideAt >= 0 && clock >= hideAt && (showAt < 0 || clock < showAt);
         if (shouldHide != hidden_) {
             hidden_ = shouldHide;
-            engine.input().Push({hidden_ ? InputEvent::Kind::AppPause : InputEvent::Kind::AppResume});
+            engine.input().Push(
+                {hidden_ ? InputEvent::Kind::AppPause : InputEvent::Kind::AppResume});
         }
         while (nextTap_ < tapsAt.size() && tapsAt[nextTap_] <= clock) {
             engine.input().Push({InputEvent::Kind::PointerDown, {1, 1}});

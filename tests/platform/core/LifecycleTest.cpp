@@ -12,7 +12,7 @@ std::vector<std::string> g_log;
 
 // Writes every lifecycle call it receives, as "name:step".
 class Recorder : public ComponentOf<Recorder> {
-public:
+  public:
     std::string id;
     void Note(const char* step) { g_log.push_back(id + ":" + step); }
     void OnWake() override { Note("wake"); }
@@ -26,7 +26,7 @@ public:
 
 // Makes a copy of a template in the middle of its every-frame step.
 class Spawner : public ComponentOf<Spawner> {
-public:
+  public:
     Handle<SceneObject> prefab;
     bool spawned = false;
     void OnFrame() override {
@@ -45,7 +45,7 @@ Recorder* AddRecorder(SceneObject* o, std::string id) {
 }
 
 class Lifecycle : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_log.clear();
@@ -61,13 +61,13 @@ TEST_F(Lifecycle, SceneLoadWakesEveryObjectBeforeAnyFirstFrame) {
     });
     g_log.clear();
     engine->LoadSceneNow(0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a:wake", "a:enable", "b:wake", "b:enable",
-                                               "c:wake", "c:enable"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:wake", "a:enable", "b:wake", "b:enable", "c:wake",
+                                               "c:enable"}));
     g_log.clear();
     Step();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a:first", "b:first", "c:first", "a:frame",
-                                               "b:frame", "c:frame", "a:after", "b:after",
-                                               "c:after"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a:first", "b:first", "c:first", "a:frame", "b:frame",
+                                        "c:frame", "a:after", "b:after", "c:after"}));
 }
 
 TEST_F(Lifecycle, ObjectMadeMidFrameWakesInsideTheCallAndStartsNextFrame) {
@@ -76,8 +76,7 @@ TEST_F(Lifecycle, ObjectMadeMidFrameWakesInsideTheCallAndStartsNextFrame) {
     SceneObject* host = engine->Create("host");
     host->AddComponent<Spawner>()->prefab = prefab;
     Step();  // the spawner's first frame and its first every-frame step
-    EXPECT_EQ(g_log, (std::vector<std::string>{"spawn-begin", "p:wake", "p:enable",
-                                               "spawn-end"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"spawn-begin", "p:wake", "p:enable", "spawn-end"}));
     g_log.clear();
     Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"p:first", "p:frame", "p:after"}));
@@ -144,9 +143,9 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     EXPECT_FALSE(hp);
     EXPECT_FALSE(hc);
     EXPECT_FALSE(hr);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"p:frame", "c:frame", "p:after", "c:after",
-                                               "p:disable", "c:disable", "p:destroy",
-                                               "c:destroy"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"p:frame", "c:frame", "p:after", "c:after", "p:disable",
+                                        "c:disable", "p:destroy", "c:destroy"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentSkipsItsSteps) {

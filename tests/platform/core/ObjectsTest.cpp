@@ -9,7 +9,7 @@ namespace {
 
 // A component that points at others: inside its own tree and outside it.
 class Linker : public ComponentOf<Linker> {
-public:
+  public:
     Handle<SceneObject> child;
     Handle<Linker> sibling;
     Handle<SceneObject> outside;

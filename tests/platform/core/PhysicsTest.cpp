@@ -15,7 +15,7 @@ struct Toucher : ComponentOf<Toucher> {
 };
 
 class Physics : public test::EngineFixture {
-protected:
+  protected:
     SceneObject* Box(const char* name, glm::vec3 at, int layer, bool trigger = false) {
         SceneObject* o = engine->Create(name);
         o->SetLayer(layer);
@@ -41,8 +41,7 @@ TEST_F(Physics, RayCastHonoursLengthAndLayerMask) {
     };
     for (const Case& c : cases) {
         Collider* hit = vx::Physics::Raycast({0, 0, 0}, {0, -1, 0}, c.length, c.mask);
-        if (c.hit)
-            ASSERT_NE(hit, nullptr) << c.length << " " << c.mask;
+        if (c.hit) ASSERT_NE(hit, nullptr) << c.length << " " << c.mask;
         if (c.hit)
             EXPECT_EQ(hit->object().name(), c.hit);
         else

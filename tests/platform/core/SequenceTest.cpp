@@ -10,7 +10,7 @@ namespace vx {
 namespace {
 
 class Host : public ComponentOf<Host> {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void Say(std::string s) { log->push_back(std::move(s)); }
 };
@@ -18,7 +18,7 @@ public:
 const WaitSeconds kHalfSecond{0.5f};
 
 class Sequences : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         object = engine->Create("host");
@@ -121,8 +121,8 @@ Sequence Parent(Host* h) {
 TEST_F(Sequences, WaitingOnAnotherSequenceResumesInTheFrameItEnds) {
     host->Start(Parent(host));
     Step(4);
-    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "step 0 @0", "step 1 @1",
-                                             "step 2 @2", "done @3", "parent goes on @3"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "step 0 @0", "step 1 @1", "step 2 @2",
+                                             "done @3", "parent goes on @3"}));
 }
 
 Sequence SelfStopping(Host* h) {
@@ -142,14 +142,14 @@ TEST_F(Sequences, ASequenceThatDeactivatesItsHostFinishesItsStepOnly) {
 }
 
 class OrderProbe : public ComponentOf<OrderProbe> {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void OnFrame() override { log->push_back("frame"); }
     void OnAfterUpdate() override { log->push_back("after"); }
 };
 
 class LogRenderer : public FrameRenderer {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void Render() override { log->push_back("render"); }
 };
@@ -169,8 +169,8 @@ TEST_F(Sequences, EndOfFrameWaitResumesAfterRender) {
     host->Start(EndOfFrameWaiter(host));
     Step();
     engine->SetRenderer(nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"frame", "resumed", "after", "render",
-                                             "end of frame"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"frame", "resumed", "after", "render", "end of frame"}));
 }
 
 Sequence Chain(Host* h, int depth) {
@@ -202,7 +202,7 @@ Sequence Looping(int* counter) {
 }
 
 class Spinner : public ComponentOf<Spinner> {
-public:
+  public:
     float angle = 0;
     void OnFrame() override { angle += Time::deltaTime(); }
 };

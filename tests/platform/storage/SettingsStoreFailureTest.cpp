@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/storage/SyscallFaults.h"
 #include "platform/storage/RawQuery.h"
+#include "platform/storage/SyscallFaults.h"
 #include "platform/sys/SysTestSupport.h"
 #include "storage/FolderLock.h"
 #include "storage/SettingsStore.h"

@@ -21,7 +21,8 @@ std::string Unstamped(const std::string& text) {
     static const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} )");
     std::istringstream in(text);
     std::string out;
-    for (std::string line; std::getline(in, line);) out += std::regex_replace(line, stamp, "") + "\n";
+    for (std::string line; std::getline(in, line);)
+        out += std::regex_replace(line, stamp, "") + "\n";
     return out;
 }
 

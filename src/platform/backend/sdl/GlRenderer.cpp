@@ -100,6 +100,8 @@ void GlRenderer::Shutdown() {
         if (p && p != white_) gl_.DeleteTextures(1, &p);
         p = 0;
     }
+    FreeCanvas();
+    canvasFailed_ = false;
     if (white_) gl_.DeleteTextures(1, &white_);
     if (litProgram_) gl_.DeleteProgram(litProgram_);
     white_ = litProgram_ = 0;
@@ -142,13 +144,19 @@ void GlRenderer::Draw(const DrawList& list) {
     stats_.items = list.size();
     batch_.ResetStats();
 
-    // The buffer holds the frame drawn last when nothing was presented since, or when what was
-    // presented was that frame and the buffer kept it.
-    const bool bufferKnown = drawn_ || (presentedKnown_ && backBuffer_.HoldsLastPresented());
+    // Through the canvas, it holds the frame drawn last once drawn into. Otherwise the back
+    // buffer does when nothing was presented since, or when what was presented was that frame
+    // and the buffer kept it.
+    const bool canvas = damageTracking_ && UseCanvas();
+    if (canvas != lastCanvas_) damage_.Forget();
+    lastCanvas_ = canvas;
+    const bool bufferKnown =
+        canvas ? canvasKept_ : drawn_ || (presentedKnown_ && backBuffer_.HoldsLastPresented());
     const bool sameSize = list.screen == glm::vec2(area_.width, area_.height);
     FrameDamage::Rect damage{0, 0, area_.width, area_.height};
     bool whole = true;
-    if (damageTracking_ && backBuffer_.kind() != BackBuffer::Kind::Unknown && sameSize) {
+    if (damageTracking_ && (canvas || backBuffer_.kind() != BackBuffer::Kind::Unknown) &&
+        sameSize) {
         if (!bufferKnown) damage_.Forget();
         damage = damage_.Compare(list);
         whole = damage_.full();
@@ -158,6 +166,7 @@ void GlRenderer::Draw(const DrawList& list) {
     stats_.damagedPixels = damage.area();
     stats_.wholeFrame = whole;
     if (damage.empty()) {
+        if (canvas && !drawn_) ShowCanvas();
         stats_.textTextures = text_.size();
         stats_.textRenders = text_.renders();
         drawn_ = lastDrawn_ = true;
@@ -165,20 +174,20 @@ void GlRenderer::Draw(const DrawList& list) {
         return;
     }
 
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, canvas ? canvasFbo_ : 0);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_CULL_FACE);
-    if (whole && (area_.width != drawableWidth_ || area_.height != drawableHeight_)) {
+    if (!canvas && whole && (area_.width != drawableWidth_ || area_.height != drawableHeight_)) {
         gl_.Viewport(0, 0, drawableWidth_, drawableHeight_);
         gl_.ClearColor(0, 0, 0, 1);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
-    gl_.Viewport(area_.x, area_.y, area_.width, area_.height);
+    const int ox = canvas ? 0 : area_.x, oy = canvas ? 0 : area_.y;
+    gl_.Viewport(ox, oy, area_.width, area_.height);
     gl_.Enable(GL_SCISSOR_TEST);
-    gl_.Scissor(area_.x + damage.x0, area_.y + damage.y0, damage.x1 - damage.x0,
-                damage.y1 - damage.y0);
+    gl_.Scissor(ox + damage.x0, oy + damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
 
     const Color bg = list.view.background;
     gl_.ClearColor(bg.r, bg.g, bg.b, 1);
@@ -247,6 +256,10 @@ void GlRenderer::Draw(const DrawList& list) {
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_SCISSOR_TEST);
 
+    if (canvas) {
+        canvasKept_ = true;
+        ShowCanvas();
+    }
     stats_.drawCalls += batch_.drawCalls();
     stats_.textTextures = text_.size();
     stats_.textRenders = text_.renders();
@@ -632,6 +645,76 @@ FrameDamage::Rect GlRenderer::WidenText(void* self, const DrawItem& item,
     FrameDamage::Rect out = fromList;
     out.Add(ink);
     return out;
+}
+
+// ---- the canvas ---------------------------------------------------------------------------
+
+// A buffer of the game area's size that only this renderer draws into, for a back buffer whose
+// content after a present is unknown (a GLX window without buffer age): the damage is drawn
+// into it and the whole of it copied to the back buffer, one copy instead of a whole frame.
+bool GlRenderer::UseCanvas() {
+    if (canvasFailed_ || (backBuffer_.kind() != BackBuffer::Kind::Unknown && !forceCanvas_))
+        return false;
+    if (canvasFbo_ && canvasWidth_ == area_.width && canvasHeight_ == area_.height) return true;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint samples = 0;
+    gl_.GetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 0) {
+        // A copy cannot land in a multisampled buffer.
+        Log("render: the screen is multisampled, so every frame is drawn whole");
+        canvasFailed_ = true;
+        return false;
+    }
+    if (!canvasFbo_) {
+        gl_.GenFramebuffers(1, &canvasFbo_);
+        gl_.GenRenderbuffers(1, &canvasColor_);
+        gl_.GenRenderbuffers(1, &canvasDepth_);
+    }
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, canvasColor_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, area_.width, area_.height);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, canvasDepth_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, area_.width, area_.height);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                canvasColor_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, canvasDepth_);
+    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    canvasKept_ = false;
+    if (!complete) {
+        Log("render: no canvas to keep frames in, so every frame is drawn whole");
+        FreeCanvas();
+        canvasFailed_ = true;
+        return false;
+    }
+    canvasWidth_ = area_.width;
+    canvasHeight_ = area_.height;
+    return true;
+}
+
+void GlRenderer::ShowCanvas() {
+    gl_.Disable(GL_SCISSOR_TEST);  // it would cut the copy
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (area_.width != drawableWidth_ || area_.height != drawableHeight_) {
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.Viewport(0, 0, drawableWidth_, drawableHeight_);
+        gl_.ClearColor(0, 0, 0, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, canvasFbo_);
+    gl_.BlitFramebuffer(0, 0, area_.width, area_.height, area_.x, area_.y, area_.x + area_.width,
+                        area_.y + area_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::FreeCanvas() {
+    if (canvasFbo_) gl_.DeleteFramebuffers(1, &canvasFbo_);
+    if (canvasColor_) gl_.DeleteRenderbuffers(1, &canvasColor_);
+    if (canvasDepth_) gl_.DeleteRenderbuffers(1, &canvasDepth_);
+    canvasFbo_ = canvasColor_ = canvasDepth_ = 0;
+    canvasWidth_ = canvasHeight_ = 0;
+    canvasKept_ = false;
 }
 
 // ---- GPU objects ----------------------------------------------------------------------------

@@ -44,6 +44,8 @@ struct Mesh;
 // When the back buffer still holds the frame drawn last (BackBuffer says when), only the pixels
 // FrameDamage finds changed are drawn again: the whole list, clear included, under a scissor
 // around them; the rest of the buffer is left as it is, so a capture still reads a whole frame.
+// When it does not, the frames are kept in a canvas of the renderer's own, drawn the same way
+// and copied whole to the back buffer.
 // After the first frames of a scene a frame allocates nothing.
 class GlRenderer : public FrameRenderer, public ScreenReader {
   public:
@@ -96,6 +98,10 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     // With tracking off (or a back buffer whose content is unknown) every frame is drawn whole.
     void SetDamageTracking(bool on) { damageTracking_ = on; }
     const BackBuffer& backBuffer() const { return backBuffer_; }
+    // Keeps frames in the canvas even when the back buffer keeps them (tests).
+    void SetDrawThroughCanvas(bool on) { forceCanvas_ = on; }
+    // Whether the last frame was drawn into the canvas and copied.
+    bool drawsThroughCanvas() const { return lastCanvas_; }
 
     // Whether the last Render listed the same picture as the frame presented last.
     bool lastFrameUnchanged() const { return unchanged_; }
@@ -146,6 +152,10 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void AddRoundedBox(const RectFrame& frame, glm::vec2 half, float radius, float edge,
                        const Color& color);
 
+    bool UseCanvas();
+    void ShowCanvas();
+    void FreeCanvas();
+
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     GLuint PictureFor(PictureId id);
     GLuint TextureFor(const std::shared_ptr<Texture>& texture);
@@ -176,6 +186,9 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     BackBuffer backBuffer_;
     FrameDamage damage_;
     bool damageTracking_ = true;
+    GLuint canvasFbo_ = 0, canvasColor_ = 0, canvasDepth_ = 0;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+    bool canvasKept_ = false, canvasFailed_ = false, forceCanvas_ = false, lastCanvas_ = false;
     // The back buffer holds a frame drawn since the last present, with this signature.
     bool drawn_ = false;
     uint64_t drawnSignature_ = 0;

@@ -15,9 +15,10 @@
 //    Escape and the Android back key are Back.
 //  - App events: window minimised or hidden, the app sent to the background, or the window's
 //    focus lost is AppPause; restored, shown, brought back or focused again (and neither hidden
-//    nor unfocused any more) is AppResume, each once per change. Only hiding stops the drawing. Closing the window,
-//    SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
-//  - Sound effects through SDL2_mixer (SdlAudio), the engine context's sound sink. The device is opened
+//    nor unfocused any more) is AppResume, each once per change. Only hiding stops the drawing.
+//    Closing the window, SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
+//  - Sound effects through SDL2_mixer (SdlAudio), the engine context's sound sink. The device is
+//  opened
 //    on a thread of its own, since probing it can take a tenth of a second, and joins the game
 //    at the first pump after it is ready; sounds before that are dropped. With no audio device
 //    the game plays silent ("audio: ..." in the log).
@@ -133,8 +134,8 @@ class SdlBackend : public LoopBackend {
 
     int windowWidth_ = 0, windowHeight_ = 0;
     glm::vec2 pixelsPerUnit_{1};
-    bool paused_ = false;   // hidden: minimised, unmapped or in the background
-    bool focused_ = true;   // keyboard focus; losing it pauses the game but still draws
+    bool paused_ = false;     // hidden: minimised, unmapped or in the background
+    bool focused_ = true;     // keyboard focus; losing it pauses the game but still draws
     bool appPaused_ = false;  // what the game was last told: hidden or unfocused
     bool mouseDown_ = false;
     bool fingerDown_ = false;
