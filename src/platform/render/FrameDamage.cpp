@@ -167,7 +167,9 @@ FrameDamage::Rect FrameDamage::Compare(const DrawList& list) {
     const size_t n = list.size();
     next_.resize(n);
     for (size_t i = 0; i < n; ++i) next_[i] = Record{list.itemHash(i), false, {}};
-    const bool viewMoved = known_ && list.viewHash() != lastView_;
+    viewMoved_ = seenView_ && list.viewHash() != lastView_;
+    seenView_ = true;
+    const bool viewMoved = known_ && viewMoved_;
     full_ = !known_ || viewMoved || w != width_ || h != height_;
     Rect damage;
     // Unmatched items of the last frame must have their pixels known, or all is damaged.

@@ -52,6 +52,8 @@ class FrameDamage {
     // changed; then full() is true.
     Rect Compare(const DrawList& list);
     bool full() const { return full_; }
+    // Whether the last Compare's view differs from the one before it (known or not).
+    bool viewMoved() const { return viewMoved_; }
     // The next Compare answers the whole screen.
     void Forget() { known_ = false; }
 
@@ -77,7 +79,7 @@ class FrameDamage {
     std::vector<Record> last_, next_;
     uint64_t lastView_ = 0;
     int width_ = 0, height_ = 0;
-    bool known_ = false, full_ = true;
+    bool known_ = false, full_ = true, viewMoved_ = false, seenView_ = false;
     std::vector<MeshBox> boxes_;
     Widen widen_ = nullptr;
     void* widenContext_ = nullptr;

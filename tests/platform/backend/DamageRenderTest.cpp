@@ -1,5 +1,6 @@
-// Frames drawn again only where they changed, read back from offscreen GL (whose pbuffer keeps
-// its content across presents): after each change the captured frame equals the frame the same
+// Frames drawn again only where they changed, read back from offscreen GL, whose pbuffer keeps
+// its content across presents, and through the renderer's own canvas, as a window whose back
+// buffer is unknown draws: after each change the captured frame equals the frame the same
 // renderer draws whole with damage tracking off, pixel for pixel.
 #include <gtest/gtest.h>
 
@@ -19,10 +20,11 @@ namespace {
 
 // A lit scene with a turning gem, a shadow sprite and a menu over it: a panel, a rounded button
 // with a disc behind it, a score and a long line that runs past its rectangle.
-class Damaged : public OffscreenTest {
+class Damaged : public OffscreenTest, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         OffscreenTest::SetUp();
+        backend->renderer().SetDrawThroughCanvas(GetParam());
         camera = AddCamera({0, 3, -8}, {0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
         AddLight({0.3f, -1, 0.5f}, 1, 0.45f);
         AddMesh(Mesh::Cube(), {-2, 0, 2}, {0.3f, 0.8f, 0.3f, 1});
@@ -84,14 +86,14 @@ class Damaged : public OffscreenTest {
     bool wasWhole = false;
 };
 
-TEST_F(Damaged, TheOffscreenBufferIsKnownToKeepItsContent) {
+TEST_P(Damaged, TheOffscreenBufferIsKnownToKeepItsContent) {
     EXPECT_EQ(backend->renderer().backBuffer().kind(), BackBuffer::Kind::Preserved)
         << backend->renderer().backBuffer().description();
 }
 
 // Each change is drawn only where it lies and still gives the whole frame's pixels; `share`
 // is the most of the game area it may draw again.
-TEST_F(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
+TEST_P(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -132,13 +134,14 @@ TEST_F(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
         Texture drawn, whole;
         DrawnAndWhole(c.change, drawn, whole);
         EXPECT_FALSE(wasWhole) << c.name;
+        EXPECT_EQ(backend->renderer().drawsThroughCanvas(), GetParam());
         EXPECT_GT(damaged, 0) << c.name;
         EXPECT_LE(damaged, c.share * area) << c.name;
         EXPECT_TRUE(drawn.rgba == whole.rgba) << c.name << ": the captured frame differs";
     }
 }
 
-TEST_F(Damaged, ACameraChangeDrawsTheWholeFrame) {
+TEST_P(Damaged, ACameraChangeDrawsTheWholeFrame) {
     Texture drawn, whole;
     DrawnAndWhole([&] { camera->transform().SetPosition({0.2f, 3, -8}); }, drawn, whole);
     EXPECT_TRUE(wasWhole);
@@ -146,7 +149,7 @@ TEST_F(Damaged, ACameraChangeDrawsTheWholeFrame) {
     EXPECT_TRUE(drawn.rgba == whole.rgba);
 }
 
-TEST_F(Damaged, AnUnchangedFrameDrawsNothingAndACaptureReadsItWhole) {
+TEST_P(Damaged, AnUnchangedFrameDrawsNothingAndACaptureReadsItWhole) {
     GlRenderer& r = backend->renderer();
     r.SetSkipUnchanged(false);
     Texture before, after;
@@ -158,7 +161,7 @@ TEST_F(Damaged, AnUnchangedFrameDrawsNothingAndACaptureReadsItWhole) {
     EXPECT_TRUE(before.rgba == after.rgba);
 }
 
-TEST_F(Damaged, WithTrackingOffEveryFrameIsWhole) {
+TEST_P(Damaged, WithTrackingOffEveryFrameIsWhole) {
     GlRenderer& r = backend->renderer();
     r.SetDamageTracking(false);
     score->text = "14";
@@ -166,6 +169,11 @@ TEST_F(Damaged, WithTrackingOffEveryFrameIsWhole) {
     EXPECT_TRUE(r.stats().wholeFrame);
     EXPECT_EQ(r.stats().damagedPixels, 360 * 640);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buffers, Damaged, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "ThroughTheCanvas" : "InTheBackBuffer";
+                         });
 
 }  // namespace
 }  // namespace vx::test

@@ -147,9 +147,8 @@ void GlRenderer::Draw(const DrawList& list) {
     // Through the canvas, it holds the frame drawn last once drawn into. Otherwise the back
     // buffer does when nothing was presented since, or when what was presented was that frame
     // and the buffer kept it.
-    const bool canvas = damageTracking_ && UseCanvas();
+    bool canvas = damageTracking_ && UseCanvas();
     if (canvas != lastCanvas_) damage_.Forget();
-    lastCanvas_ = canvas;
     const bool bufferKnown =
         canvas ? canvasKept_ : drawn_ || (presentedKnown_ && backBuffer_.HoldsLastPresented());
     const bool sameSize = list.screen == glm::vec2(area_.width, area_.height);
@@ -160,9 +159,16 @@ void GlRenderer::Draw(const DrawList& list) {
         if (!bufferKnown) damage_.Forget();
         damage = damage_.Compare(list);
         whole = damage_.full();
+        // A moving view (a run) is drawn whole every frame: straight into the back buffer,
+        // without the copy. The canvas is drawn whole again once the view stands still.
+        if (canvas && whole && damage_.viewMoved()) {
+            canvas = canvasKept_ = false;
+            damage_.Forget();
+        }
     } else {
         damage_.Forget();
     }
+    lastCanvas_ = canvas;
     stats_.damagedPixels = damage.area();
     stats_.wholeFrame = whole;
     if (damage.empty()) {
