@@ -9,8 +9,8 @@ namespace vx {
 // what changed when the buffer still holds the frame drawn last: always on a surface that
 // preserves its content across swaps (EGL_BUFFER_PRESERVED, or the pbuffer SDL's offscreen
 // driver draws into, which a swap leaves alone), or on a frame whose buffer age is 1
-// (EGL_EXT_buffer_age, GLX_EXT_buffer_age). Anything else reads as unknown, and the whole frame is
-// drawn.
+// (EGL_EXT_buffer_age, GLX_EXT_buffer_age). Anything else reads as unknown, and the renderer
+// keeps its frames in a canvas of its own.
 class BackBuffer {
   public:
     enum class Kind { Unknown, Preserved, Aged };
