@@ -160,8 +160,10 @@ void GlRenderer::Draw(const DrawList& list) {
         damage = damage_.Compare(list);
         whole = damage_.full();
         // A moving view (a run) is drawn whole every frame: straight into the back buffer,
-        // without the copy. The canvas is drawn whole again once the view stands still.
-        if (canvas && whole && damage_.viewMoved()) {
+        // without the copy. The canvas is drawn whole again once the view stands still. So is
+        // the first frame: the copy's first use costs a shader build (llvmpipe compiles one),
+        // which should not hold up the first picture.
+        if (canvas && whole && (damage_.viewMoved() || frame_ == 1)) {
             canvas = canvasKept_ = false;
             damage_.Forget();
         }
