@@ -22,6 +22,7 @@
 
 #include "GameBenchSupport.h"
 #include "app/Autopilot.h"
+#include "app/WindowGame.h"
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
 #include "gameplay/GlobalData.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     int frames = 1800;
     std::string scene = "play";
     bool window = false, audio = false;
+    int samples = -1;  // the game's own setting unless given
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
             scene = argv[++i];
         else if (!std::strcmp(argv[i], "--window"))
             window = true;
+        else if (!std::strcmp(argv[i], "--samples") && i + 1 < argc)
+            samples = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--audio"))
             audio = true;
     }
@@ -99,6 +103,7 @@ int main(int argc, char** argv) {
     so.hidden = !window;
     so.vsync = false;
     so.audio = audio;
+    so.samples = samples >= 0 ? samples : vx::AntialiasingSamples();
     if (!sdl.Init(so)) {
         std::fprintf(stderr, "no GL ES 3.0 context%s\n", window ? " (is DISPLAY set?)" : "");
         return 1;
@@ -197,6 +202,7 @@ int main(int argc, char** argv) {
                 static_cast<int>(ScoreManager::score),
                 static_cast<unsigned long long>(loop.stats().presented),
                 static_cast<unsigned long long>(loop.stats().skippedPresents));
+    std::printf("antialiasing: %d samples a pixel\n", sdl.renderer().samples());
     std::printf("first presented frame %.0f ms after process start\n", firstFrame * 1000);
     std::printf("peak RSS %.1f MB\n", bench::PeakRssMegabytes());
     std::filesystem::remove_all(folder);

@@ -25,7 +25,7 @@ struct Options {
 // The build settings the game reads (assets/build-settings.json holds each of them); --setting
 // takes only these.
 inline constexpr const char* kBuildSettingKeys[] = {"leaderboard_id", "rate_url", "social_page_url",
-                                                    "ios_rate_url"};
+                                                    "ios_rate_url", "antialiasing"};
 
 struct ParseResult {
     Options options;

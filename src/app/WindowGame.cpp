@@ -10,6 +10,7 @@
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
 #include "sdl/SdlBackend.h"
+#include "sys/BuildSettings.h"
 #include "sys/Log.h"
 
 namespace vx {
@@ -52,12 +53,29 @@ std::string Counts(const FrameLoop::Stats& st, double seconds) {
 
 }  // namespace
 
+int AntialiasingSamples() {
+    const std::string value = BuildSettings::Get("antialiasing");
+    int samples = 0;
+    size_t used = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9' || samples > 16) break;
+        samples = samples * 10 + (c - '0');
+        ++used;
+    }
+    if (value.empty() || used != value.size() || samples > 16) {
+        Log("antialiasing: '" + value + "' is not a sample count from 0 to 16, so it is off");
+        return 0;
+    }
+    return samples;
+}
+
 int RunWindow(Engine& engine, const Options& o) {
     SdlBackend sdl;
     SdlOptions so;
 #if !defined(__ANDROID__)
     so.videoDriver = RequestedVideoDriver();
 #endif
+    so.samples = AntialiasingSamples();
     if (!sdl.Init(so)) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "vexlor: cannot open the display%s%s%s (%s driver): %s\n",
@@ -95,6 +113,7 @@ int RunScreenshot(Engine& engine, const Options& o) {
     so.hidden = true;
     so.vsync = false;
     so.audio = false;
+    so.samples = AntialiasingSamples();
     if (!sdl.Init(so)) {
         std::fprintf(stderr, "vexlor: cannot render offscreen (no GL ES 3.0 context)\n");
         return 1;

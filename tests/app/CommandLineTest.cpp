@@ -56,7 +56,7 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {{"--runs=18446744073709551616"}, "--runs is out of range"},
         {{"--setting", "nokey=1"},
          "--setting: no build setting is called 'nokey' (known: leaderboard_id, rate_url, "
-         "social_page_url, ios_rate_url)"},
+         "social_page_url, ios_rate_url, antialiasing)"},
         {{"-x"}, "unknown option '-x'"},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // Frames drawn again only where they changed, read back from offscreen GL, whose pbuffer keeps
-// its content across presents, and through the renderer's own canvas, as a window whose back
-// buffer is unknown draws: after each change the captured frame equals the frame the same
-// renderer draws whole with damage tracking off, pixel for pixel.
+// its content across presents, through the renderer's own canvas, as a window whose back
+// buffer is unknown draws, and through the multisampled buffer of smooth edges: after each change
+// the captured frame equals the frame the same renderer draws whole with damage tracking off, pixel
+// for pixel.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,11 +21,14 @@ namespace {
 
 // A lit scene with a turning gem, a shadow sprite and a menu over it: a panel, a rounded button
 // with a disc behind it, a score and a long line that runs past its rectangle.
-class Damaged : public OffscreenTest, public ::testing::WithParamInterface<bool> {
+enum class Through { BackBuffer, Canvas, Multisampled };
+
+class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Through> {
   protected:
     void SetUp() override {
         OffscreenTest::SetUp();
-        backend->renderer().SetDrawThroughCanvas(GetParam());
+        backend->renderer().SetDrawThroughCanvas(GetParam() == Through::Canvas);
+        backend->renderer().SetSamples(GetParam() == Through::Multisampled ? 4 : 0);
         camera = AddCamera({0, 3, -8}, {0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
         AddLight({0.3f, -1, 0.5f}, 1, 0.45f);
         AddMesh(Mesh::Cube(), {-2, 0, 2}, {0.3f, 0.8f, 0.3f, 1});
@@ -134,7 +138,8 @@ TEST_P(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
         Texture drawn, whole;
         DrawnAndWhole(c.change, drawn, whole);
         EXPECT_FALSE(wasWhole) << c.name;
-        EXPECT_EQ(backend->renderer().drawsThroughCanvas(), GetParam());
+        EXPECT_EQ(backend->renderer().drawsThroughCanvas(), GetParam() == Through::Canvas);
+        EXPECT_EQ(backend->renderer().samples(), GetParam() == Through::Multisampled ? 4 : 0);
         EXPECT_GT(damaged, 0) << c.name;
         EXPECT_LE(damaged, c.share * area) << c.name;
         EXPECT_TRUE(drawn.rgba == whole.rgba) << c.name << ": the captured frame differs";
@@ -170,9 +175,13 @@ TEST_P(Damaged, WithTrackingOffEveryFrameIsWhole) {
     EXPECT_EQ(r.stats().damagedPixels, 360 * 640);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buffers, Damaged, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) {
-                             return p.param ? "ThroughTheCanvas" : "InTheBackBuffer";
+INSTANTIATE_TEST_SUITE_P(Buffers, Damaged,
+                         ::testing::Values(Through::BackBuffer, Through::Canvas,
+                                           Through::Multisampled),
+                         [](const ::testing::TestParamInfo<Through>& p) {
+                             return p.param == Through::Canvas         ? "ThroughTheCanvas"
+                                    : p.param == Through::Multisampled ? "Multisampled"
+                                                                       : "InTheBackBuffer";
                          });
 
 }  // namespace

@@ -101,7 +101,8 @@ void GlRenderer::Shutdown() {
         p = 0;
     }
     FreeCanvas();
-    canvasFailed_ = false;
+    FreeMsaa();
+    canvasFailed_ = msaaFailed_ = false;
     if (white_) gl_.DeleteTextures(1, &white_);
     if (litProgram_) gl_.DeleteProgram(litProgram_);
     white_ = litProgram_ = 0;
@@ -147,14 +148,17 @@ void GlRenderer::Draw(const DrawList& list) {
     // Through the canvas, it holds the frame drawn last once drawn into. Otherwise the back
     // buffer does when nothing was presented since, or when what was presented was that frame
     // and the buffer kept it.
-    bool canvas = damageTracking_ && UseCanvas();
-    if (canvas != lastCanvas_) damage_.Forget();
-    const bool bufferKnown =
-        canvas ? canvasKept_ : drawn_ || (presentedKnown_ && backBuffer_.HoldsLastPresented());
+    // A multisampled buffer keeps its frames as the canvas does, and takes its place.
+    const bool msaa = UseMsaa();
+    bool canvas = !msaa && damageTracking_ && UseCanvas();
+    if (canvas != lastCanvas_ || msaa != lastMsaa_) damage_.Forget();
+    lastMsaa_ = msaa;
+    const bool backKnown = drawn_ || (presentedKnown_ && backBuffer_.HoldsLastPresented());
+    const bool bufferKnown = msaa ? msaaKept_ : canvas ? canvasKept_ : backKnown;
     const bool sameSize = list.screen == glm::vec2(area_.width, area_.height);
     FrameDamage::Rect damage{0, 0, area_.width, area_.height};
     bool whole = true;
-    if (damageTracking_ && (canvas || backBuffer_.kind() != BackBuffer::Kind::Unknown) &&
+    if (damageTracking_ && (msaa || canvas || backBuffer_.kind() != BackBuffer::Kind::Unknown) &&
         sameSize) {
         if (!bufferKnown) damage_.Forget();
         damage = damage_.Compare(list);
@@ -175,6 +179,7 @@ void GlRenderer::Draw(const DrawList& list) {
     stats_.wholeFrame = whole;
     if (damage.empty()) {
         if (canvas && !drawn_) ShowCanvas();
+        if (msaa && !backKnown) Resolve(damage, true);
         stats_.textTextures = text_.size();
         stats_.textRenders = text_.renders();
         drawn_ = lastDrawn_ = true;
@@ -182,7 +187,7 @@ void GlRenderer::Draw(const DrawList& list) {
         return;
     }
 
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, canvas ? canvasFbo_ : 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, msaa ? msaaFbo_ : canvas ? canvasFbo_ : 0);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_SCISSOR_TEST);
@@ -267,6 +272,10 @@ void GlRenderer::Draw(const DrawList& list) {
     if (canvas) {
         canvasKept_ = true;
         ShowCanvas();
+    }
+    if (msaa) {
+        msaaKept_ = true;
+        Resolve(damage, whole || !backKnown);
     }
     stats_.drawCalls += batch_.drawCalls();
     stats_.textTextures = text_.size();
@@ -723,6 +732,111 @@ void GlRenderer::FreeCanvas() {
     canvasFbo_ = canvasColor_ = canvasDepth_ = 0;
     canvasWidth_ = canvasHeight_ = 0;
     canvasKept_ = false;
+}
+
+// ---- multisampling --------------------------------------------------------------------------
+
+void GlRenderer::SetSamples(int samples) {
+    samplesWanted_ = std::max(0, samples);
+    FreeMsaa();
+    msaaFailed_ = false;
+    drawn_ = presentedKnown_ = false;
+    damage_.Forget();
+}
+
+// The buffer has the drawable's size, with the game area where it sits on the screen: a resolve
+// must copy to the very rectangle it reads.
+bool GlRenderer::UseMsaa() {
+    if (samplesWanted_ <= 0 || msaaFailed_) return false;
+    if (msaaFbo_ && msaaWidth_ == drawableWidth_ && msaaHeight_ == drawableHeight_) return true;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint screenSamples = 0, most = 0;
+    gl_.GetIntegerv(GL_SAMPLES, &screenSamples);
+    gl_.GetIntegerv(GL_MAX_SAMPLES, &most);
+    if (screenSamples > 0 || most <= 0) {
+        Log(screenSamples > 0 ? "render: the screen is multisampled already"
+                              : "render: no multisampling, edges are not smoothed");
+        msaaFailed_ = true;
+        return false;
+    }
+    const int samples = std::min(samplesWanted_, static_cast<int>(most));
+    if (!msaaFbo_) {
+        gl_.GenFramebuffers(1, &msaaFbo_);
+        gl_.GenRenderbuffers(1, &msaaColor_);
+        gl_.GenRenderbuffers(1, &msaaDepth_);
+    }
+    // A resolve only lands in a buffer of the same format.
+    GLint red = 0, green = 0, blue = 0, alpha = 0;
+    gl_.GetIntegerv(GL_RED_BITS, &red);
+    gl_.GetIntegerv(GL_GREEN_BITS, &green);
+    gl_.GetIntegerv(GL_BLUE_BITS, &blue);
+    gl_.GetIntegerv(GL_ALPHA_BITS, &alpha);
+    const GLenum format = red == 5 && green == 6 && blue == 5 ? GL_RGB565
+                          : alpha > 0                         ? GL_RGBA8
+                                                              : GL_RGB8;
+    const int width = drawableWidth_, height = drawableHeight_;
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
+                                       height);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    msaaKept_ = false;
+    if (!complete) {
+        Log("render: no multisampled buffer, edges are not smoothed");
+        FreeMsaa();
+        msaaFailed_ = true;
+        return false;
+    }
+    Log("render: edges smoothed with " + std::to_string(samples) + " samples a pixel");
+    msaaSamples_ = samples;
+    msaaWidth_ = drawableWidth_;
+    msaaHeight_ = drawableHeight_;
+    return true;
+}
+
+// Resolves the damaged part of the game area into the back buffer, or the whole drawable.
+void GlRenderer::Resolve(const FrameDamage::Rect& damage, bool whole) {
+    gl_.Disable(GL_SCISSOR_TEST);  // it would cut the copy
+    if (!msaaChecked_) {
+        while (gl_.GetError() != GL_NO_ERROR) {
+        }
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int x0 = 0, y0 = 0, x1 = drawableWidth_, y1 = drawableHeight_;
+    if (!whole) {
+        x0 = area_.x + damage.x0;
+        y0 = area_.y + damage.y0;
+        x1 = area_.x + damage.x1;
+        y1 = area_.y + damage.y1;
+    }
+    gl_.BlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (msaaChecked_) return;
+    // The first resolve says whether this GL can resolve into the screen at all; if not, the
+    // frames are drawn without samples from the next one on.
+    msaaChecked_ = true;
+    if (gl_.GetError() != GL_NO_ERROR) {
+        Log("render: the multisampled frame does not resolve to the screen, edges not smoothed");
+        FreeMsaa();
+        msaaFailed_ = true;
+        damage_.Forget();
+    }
+}
+
+void GlRenderer::FreeMsaa() {
+    if (msaaFbo_) gl_.DeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) gl_.DeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) gl_.DeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaWidth_ = msaaHeight_ = msaaSamples_ = 0;
+    msaaKept_ = msaaChecked_ = false;
 }
 
 // ---- GPU objects ----------------------------------------------------------------------------

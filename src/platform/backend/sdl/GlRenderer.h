@@ -46,6 +46,10 @@ struct Mesh;
 // around them; the rest of the buffer is left as it is, so a capture still reads a whole frame.
 // When it does not, the frames are kept in a canvas of the renderer's own, drawn the same way
 // and copied whole to the back buffer.
+// With SetSamples(n > 0) on a GL that has multisampling, every frame is drawn into a
+// multisampled buffer of the drawable's size that keeps it (so the damage rules hold there) and
+// resolved into the back buffer: the damaged rectangle when the back buffer holds the last
+// frame, else the whole of it. The canvas is then not used.
 // After the first frames of a scene a frame allocates nothing.
 class GlRenderer : public FrameRenderer, public ScreenReader {
   public:
@@ -102,6 +106,10 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void SetDrawThroughCanvas(bool on) { forceCanvas_ = on; }
     // Whether the last frame was drawn into the canvas and copied.
     bool drawsThroughCanvas() const { return lastCanvas_; }
+    // Samples per pixel for anti-aliased edges, 0 for none; more than the GL has are cut down.
+    void SetSamples(int samples);
+    // The samples of the last frame's multisampled buffer, 0 when it was drawn without one.
+    int samples() const { return lastMsaa_ ? msaaSamples_ : 0; }
 
     // Whether the last Render listed the same picture as the frame presented last.
     bool lastFrameUnchanged() const { return unchanged_; }
@@ -155,6 +163,9 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     bool UseCanvas();
     void ShowCanvas();
     void FreeCanvas();
+    bool UseMsaa();
+    void Resolve(const FrameDamage::Rect& damage, bool whole);
+    void FreeMsaa();
 
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     GLuint PictureFor(PictureId id);
@@ -188,6 +199,9 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     bool damageTracking_ = true;
     GLuint canvasFbo_ = 0, canvasColor_ = 0, canvasDepth_ = 0;
     int canvasWidth_ = 0, canvasHeight_ = 0;
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int samplesWanted_ = 0, msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0;
+    bool msaaKept_ = false, msaaFailed_ = false, msaaChecked_ = false, lastMsaa_ = false;
     bool canvasKept_ = false, canvasFailed_ = false, forceCanvas_ = false, lastCanvas_ = false;
     // The back buffer holds a frame drawn since the last present, with this signature.
     bool drawn_ = false;

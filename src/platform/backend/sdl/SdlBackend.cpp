@@ -71,6 +71,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
         Shutdown();
         return false;
     }
+    renderer_.SetSamples(options.samples);
     UpdateTarget();
     // A standing picture is neither drawn nor presented again (the frame loop asks).
     renderer_.SetSkipUnchanged(true);

@@ -58,6 +58,7 @@ struct SdlOptions {
     bool vsync = true;
     bool hidden = false;  // no window on screen (tests, benchmarks)
     bool audio = true;
+    int samples = 0;  // per pixel, for smooth edges; 0 draws without multisampling
     std::string title = "Vexlor";
     // The SDL video driver to use and no other ("x11", "wayland", "offscreen"); "" lets SDL
     // choose, which may end on an invisible offscreen window when the display cannot be opened.
