@@ -21,14 +21,18 @@ namespace {
 
 // A lit scene with a turning gem, a shadow sprite and a menu over it: a panel, a rounded button
 // with a disc behind it, a score and a long line that runs past its rectangle.
-enum class Through { BackBuffer, Canvas, Multisampled };
+// Multisampled as a window whose back buffer is unknown: through a kept copy of the resolved frame.
+enum class Through { BackBuffer, Canvas, Multisampled, MultisampledKept };
 
 class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Through> {
   protected:
     void SetUp() override {
         OffscreenTest::SetUp();
-        backend->renderer().SetDrawThroughCanvas(GetParam() == Through::Canvas);
-        backend->renderer().SetSamples(GetParam() == Through::Multisampled ? 4 : 0);
+        const bool samples =
+            GetParam() == Through::Multisampled || GetParam() == Through::MultisampledKept;
+        backend->renderer().SetDrawThroughCanvas(GetParam() == Through::Canvas ||
+                                                 GetParam() == Through::MultisampledKept);
+        backend->renderer().SetSamples(samples ? 4 : 0);
         camera = AddCamera({0, 3, -8}, {0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
         AddLight({0.3f, -1, 0.5f}, 1, 0.45f);
         AddMesh(Mesh::Cube(), {-2, 0, 2}, {0.3f, 0.8f, 0.3f, 1});
@@ -139,7 +143,8 @@ TEST_P(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
         DrawnAndWhole(c.change, drawn, whole);
         EXPECT_FALSE(wasWhole) << c.name;
         EXPECT_EQ(backend->renderer().drawsThroughCanvas(), GetParam() == Through::Canvas);
-        EXPECT_EQ(backend->renderer().samples(), GetParam() == Through::Multisampled ? 4 : 0);
+        EXPECT_EQ(backend->renderer().samples() > 0,
+                  GetParam() == Through::Multisampled || GetParam() == Through::MultisampledKept);
         EXPECT_GT(damaged, 0) << c.name;
         EXPECT_LE(damaged, c.share * area) << c.name;
         EXPECT_TRUE(drawn.rgba == whole.rgba) << c.name << ": the captured frame differs";
@@ -177,11 +182,18 @@ TEST_P(Damaged, WithTrackingOffEveryFrameIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Buffers, Damaged,
                          ::testing::Values(Through::BackBuffer, Through::Canvas,
-                                           Through::Multisampled),
+                                           Through::Multisampled, Through::MultisampledKept),
                          [](const ::testing::TestParamInfo<Through>& p) {
-                             return p.param == Through::Canvas         ? "ThroughTheCanvas"
-                                    : p.param == Through::Multisampled ? "Multisampled"
-                                                                       : "InTheBackBuffer";
+                             switch (p.param) {
+                                 case Through::Canvas:
+                                     return "ThroughTheCanvas";
+                                 case Through::Multisampled:
+                                     return "Multisampled";
+                                 case Through::MultisampledKept:
+                                     return "MultisampledThroughAKeptCopy";
+                                 default:
+                                     return "InTheBackBuffer";
+                             }
                          });
 
 }  // namespace

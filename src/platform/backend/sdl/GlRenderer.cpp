@@ -179,7 +179,7 @@ void GlRenderer::Draw(const DrawList& list) {
     stats_.wholeFrame = whole;
     if (damage.empty()) {
         if (canvas && !drawn_) ShowCanvas();
-        if (msaa && !backKnown) Resolve(damage, true);
+        if (msaa && !backKnown) ShowMsaa(damage, true, false);
         stats_.textTextures = text_.size();
         stats_.textRenders = text_.renders();
         drawn_ = lastDrawn_ = true;
@@ -275,7 +275,7 @@ void GlRenderer::Draw(const DrawList& list) {
     }
     if (msaa) {
         msaaKept_ = true;
-        Resolve(damage, whole || !backKnown);
+        ShowMsaa(damage, whole, backKnown);
     }
     stats_.drawCalls += batch_.drawCalls();
     stats_.textTextures = text_.size();
@@ -784,9 +784,22 @@ bool GlRenderer::UseMsaa() {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
-    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && (backBuffer_.kind() == BackBuffer::Kind::Unknown || forceCanvas_)) {
+        if (!resolvedFbo_) {
+            gl_.GenFramebuffers(1, &resolvedFbo_);
+            gl_.GenRenderbuffers(1, &resolvedColor_);
+        }
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                    resolvedColor_);
+        complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    msaaKept_ = false;
+    msaaKept_ = resolvedKept_ = false;
     if (!complete) {
         Log("render: no multisampled buffer, edges are not smoothed");
         FreeMsaa();
@@ -800,15 +813,33 @@ bool GlRenderer::UseMsaa() {
     return true;
 }
 
-// Resolves the damaged part of the game area into the back buffer, or the whole drawable.
-void GlRenderer::Resolve(const FrameDamage::Rect& damage, bool whole) {
+// Puts the frame on the back buffer. Where the back buffer's content is unknown, a standing
+// picture is resolved where it changed into a buffer that keeps it, which is then copied whole:
+// a plain copy costs less than resolving every sample of the drawable.
+void GlRenderer::ShowMsaa(const FrameDamage::Rect& damage, bool whole, bool backKnown) {
+    if (!resolvedFbo_ || (whole && !damage.empty())) {
+        Resolve(msaaFbo_, 0, damage, whole || !backKnown);
+        resolvedKept_ = false;
+        return;
+    }
+    if (!damage.empty() || !resolvedKept_) {
+        Resolve(msaaFbo_, resolvedFbo_, damage, !resolvedKept_);
+        resolvedKept_ = msaaFbo_ != 0;
+    }
+    if (resolvedKept_) Resolve(resolvedFbo_, 0, damage, !backKnown);
+}
+
+// Copies the damaged part of the game area from one buffer of the drawable's size to another,
+// or the whole drawable.
+void GlRenderer::Resolve(GLuint from, GLuint to, const FrameDamage::Rect& damage, bool whole) {
+    if (!from) return;
     gl_.Disable(GL_SCISSOR_TEST);  // it would cut the copy
     if (!msaaChecked_) {
         while (gl_.GetError() != GL_NO_ERROR) {
         }
     }
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     int x0 = 0, y0 = 0, x1 = drawableWidth_, y1 = drawableHeight_;
     if (!whole) {
         x0 = area_.x + damage.x0;
@@ -834,7 +865,10 @@ void GlRenderer::FreeMsaa() {
     if (msaaFbo_) gl_.DeleteFramebuffers(1, &msaaFbo_);
     if (msaaColor_) gl_.DeleteRenderbuffers(1, &msaaColor_);
     if (msaaDepth_) gl_.DeleteRenderbuffers(1, &msaaDepth_);
-    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    if (resolvedFbo_) gl_.DeleteFramebuffers(1, &resolvedFbo_);
+    if (resolvedColor_) gl_.DeleteRenderbuffers(1, &resolvedColor_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolvedFbo_ = resolvedColor_ = 0;
+    resolvedKept_ = false;
     msaaWidth_ = msaaHeight_ = msaaSamples_ = 0;
     msaaKept_ = msaaChecked_ = false;
 }

@@ -49,7 +49,8 @@ struct Mesh;
 // With SetSamples(n > 0) on a GL that has multisampling, every frame is drawn into a
 // multisampled buffer of the drawable's size that keeps it (so the damage rules hold there) and
 // resolved into the back buffer: the damaged rectangle when the back buffer holds the last
-// frame, else the whole of it. The canvas is then not used.
+// frame, else the whole of it (a standing picture through a kept single-sample copy, when the
+// back buffer forgets). The canvas is then not used.
 // After the first frames of a scene a frame allocates nothing.
 class GlRenderer : public FrameRenderer, public ScreenReader {
   public:
@@ -164,7 +165,8 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void ShowCanvas();
     void FreeCanvas();
     bool UseMsaa();
-    void Resolve(const FrameDamage::Rect& damage, bool whole);
+    void ShowMsaa(const FrameDamage::Rect& damage, bool whole, bool backKnown);
+    void Resolve(GLuint from, GLuint to, const FrameDamage::Rect& damage, bool whole);
     void FreeMsaa();
 
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -200,6 +202,8 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     GLuint canvasFbo_ = 0, canvasColor_ = 0, canvasDepth_ = 0;
     int canvasWidth_ = 0, canvasHeight_ = 0;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    GLuint resolvedFbo_ = 0, resolvedColor_ = 0;  // where the back buffer forgets its frames
+    bool resolvedKept_ = false;
     int samplesWanted_ = 0, msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0;
     bool msaaKept_ = false, msaaFailed_ = false, msaaChecked_ = false, lastMsaa_ = false;
     bool canvasKept_ = false, canvasFailed_ = false, forceCanvas_ = false, lastCanvas_ = false;
