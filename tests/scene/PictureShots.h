@@ -19,11 +19,13 @@
 
 namespace vx::test {
 
-// Scene 0 drawn offscreen at half the reference size, for pictures of the finished look: each
-// picture is kept in the test folder's screenshots/ and its pixels can be read back.
+// Scene 0 drawn offscreen (at half the reference size unless told), for pictures of the
+// finished look: each picture is kept in the test folder's screenshots/ and its pixels can be
+// read back.
 class PictureShots : public GameFixture {
   protected:
-    static constexpr int kWidth = 360, kHeight = 640;
+    explicit PictureShots(int width = 360, int height = 640) : kWidth(width), kHeight(height) {}
+    const int kWidth, kHeight;
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);

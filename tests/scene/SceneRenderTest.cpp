@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "PictureShots.h"
 #include "economy/IStore.h"
 #include "gameplay/ColorBank.h"
 #include "gameplay/GameManager.h"
@@ -24,36 +25,10 @@ namespace {
 using vx::test::PixelAt;
 using vx::test::Rgba;
 
-class SceneRender : public vx::test::GameFixture {
+class SceneRender : public vx::test::PictureShots {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GameFixture::SetUp();
-        vx::SdlOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        o.audio = false;
-        ASSERT_TRUE(sdl.Init(o)) << "no offscreen GL ES 3.0";
-        sdl.Attach(*engine);
-        Scene0::Install(*engine);
-        engine->LoadSceneNow(0);
-        Frame();
-    }
-    void TearDown() override {
-        sdl.Shutdown();
-        GameFixture::TearDown();
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            engine->Step(kFrame);
-            sdl.Present();
-        }
-    }
-    vx::Texture Shot() {
-        vx::Texture t;
-        EXPECT_TRUE(sdl.ReadScreen(t));
-        return t;
-    }
+    SceneRender() : PictureShots(720, 1280) {}
+
     // The pixel where a world point is drawn.
     Rgba At(const vx::Texture& t, glm::vec3 world) {
         const glm::vec3 s = vx::Camera::main()->WorldToScreenPoint(world);

@@ -71,8 +71,6 @@ class FrameLoop {
     bool Turn();
 
     const Stats& stats() const { return stats_; }
-    LoopOptions& options() { return options_; }
-    bool idling() const { return idling_; }
 
   private:
     void Pace(double now);
