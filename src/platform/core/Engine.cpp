@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "sdk/StorePackage.h"
 #include "sys/Log.h"
 
 namespace vx {
@@ -379,6 +380,7 @@ void Engine::Step(float unscaledDelta, bool draw) {
         },
         [this] { RequestQuit(0); });
     DeliverMessages();
+    context_.store().DeliverNotifications();
 
     physics_.DispatchContacts();
     RunFirstFrames();

@@ -4,6 +4,7 @@
 
 #include "media/AudioSource.h"
 #include "render/Screen.h"
+#include "sdk/StorePackage.h"
 
 namespace vx {
 
@@ -19,8 +20,24 @@ class FailingReader final : public ScreenReader {
     bool ReadScreen(Texture&) override { return false; }
 };
 
+// No store package: never ready, so every balance reads 0 and every change is refused.
+class AbsentStore final : public StorePackage {
+  public:
+    void Initialize(const StoreAssets&) override {}
+    bool initialized() const override { return false; }
+    int GetBalance(std::string_view) const override { return 0; }
+    StoreResult Give(std::string_view, int) override { return Absent(); }
+    StoreResult Take(std::string_view, int) override { return Absent(); }
+    StoreResult Buy(std::string_view) override { return Absent(); }
+    void DeliverNotifications() override {}
+
+  private:
+    static StoreResult Absent() { return StoreResult::Refused("no store package is installed"); }
+};
+
 SilentOutput silent;
 FailingReader failing;
+AbsentStore absentStore;
 
 }  // namespace
 
@@ -59,6 +76,14 @@ ScreenReader& EngineContext::screenReader() const {
 
 void EngineContext::SetScreenReader(ScreenReader* reader) {
     if (engine_) screenReader_ = reader;
+}
+
+StorePackage& EngineContext::store() const {
+    return store_ ? *store_ : absentStore;
+}
+
+void EngineContext::SetStore(StorePackage* store) {
+    if (engine_) store_ = store;
 }
 
 }  // namespace vx

@@ -9,12 +9,14 @@ class Camera;
 class Engine;
 class EventSystem;
 class ScreenReader;
+class StorePackage;
 
 // What the engine keeps for the whole process: the handle slot table, the size of the game area,
-// the main camera and event system, and the sound sink and screen reader that a backend installs
-// when it attaches. The engine owns one and makes it current for its lifetime; Context() reaches
-// it from anywhere. With no engine alive Context() is the null context: it keeps nothing, its
-// game area is 0 by 0, its sound sink plays nothing and its screen reader fails.
+// the main camera and event system, the sound sink and screen reader that a backend installs
+// when it attaches, and the store package the game installs. The engine owns one and makes it
+// current for its lifetime; Context() reaches it from anywhere. With no engine alive Context() is
+// the null context: it keeps nothing, its game area is 0 by 0, its sound sink plays nothing and its
+// screen reader fails.
 class EngineContext {
   public:
     explicit EngineContext(Engine& engine);
@@ -42,6 +44,11 @@ class EngineContext {
     // The installed screen reader, or one whose every read fails.
     ScreenReader& screenReader() const;
     void SetScreenReader(ScreenReader* reader);
+    // The installed store package (sdk/StorePackage.h), or one that is never ready. Its
+    // notifications are delivered once a frame, right after the scene messages. The installer
+    // keeps it alive while installed; installing null removes it.
+    StorePackage& store() const;
+    void SetStore(StorePackage* store);
 
   private:
     friend EngineContext& Context();
@@ -57,6 +64,7 @@ class EngineContext {
     Handle<EventSystem> eventSystem_;
     AudioOutput* audio_ = nullptr;
     ScreenReader* screenReader_ = nullptr;
+    StorePackage* store_ = nullptr;
 };
 
 // The live engine's context, or the null context.
