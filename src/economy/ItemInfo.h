@@ -10,4 +10,7 @@ class ItemInfo : public vx::ComponentOf<ItemInfo> {
   public:
     vx::Handle<vx::SceneObject> itemMeshObject;
     vx::Handle<vx::SceneObject> locker;
+
+    // The character's tap action in the carousel: choose it, or buy it when it is locked.
+    void Select();
 };

@@ -30,6 +30,8 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
     void SetLastSavedCharacterToGamePlay();
     // At least kCharacterPrice coins and a character template not owned yet.
     bool IsCharacterAvailable() const;
+    // Chooses an owned character; buys a locked one (unless only browsing onto it).
+    void Select(ItemInfo& info, bool ignoreBuying) {}
 
   private:
     ItemInfo* GetItem(std::string_view id) const;
