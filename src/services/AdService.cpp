@@ -3,10 +3,16 @@
 #include <utility>
 
 #include "gameplay/ScoreManager.h"
+#include "services/CrossPromotion.h"
 #include "sys/Log.h"
 
 void AdService::OnWake() {
     vx::RegisterInstance(Instance, this);
+}
+
+void AdService::Init() {
+    ++initCount;
+    CrossPromotion::Init();
 }
 
 void AdService::CheckToShowFullScreenAd() {

@@ -16,10 +16,15 @@ class AdService : public vx::ComponentOf<AdService> {
     int CURRENT_COUNT = 1;  // game overs since the last interstitial; starts at 1
     int gameOversCounted = 0;
     int interstitialsTriggered = 0;
+    int initCount = 0;  // how often the store-ready chain started it
     // The reward callback of the pending rewarded video; cleared once called.
     std::function<void(bool)> isRewarded;
 
     void OnWake() override;
+
+    // Starts the ad SDK (none yet: no ad object is made) and, without waiting for it, the
+    // cross-promotion fetch.
+    void Init();
 
     // Counts a game over; an interstitial is due at the count threshold (when one is loaded) or
     // after a run of 200 or more.

@@ -6,6 +6,10 @@ void CrossPromotion::OnWake() {
     CloseThumbnail();
 }
 
+void CrossPromotion::Init() {
+    if (Instance) ++Instance->fetchRequests;
+}
+
 void CrossPromotion::ShowThumbnail() {
     if (!Instance) return;
     ++Instance->showRequests;

@@ -12,9 +12,12 @@ class CrossPromotion : public vx::ComponentOf<CrossPromotion> {
 
     bool isThumbnailShown = false;
     int showRequests = 0;
+    int fetchRequests = 0;
 
     void OnWake() override;
 
+    // Starts fetching the promotion list when an instance exists (nothing is fetched yet).
+    static void Init();
     // Shows the thumbnail when a promotion and its video are ready (none yet).
     static void ShowThumbnail();
     static void CloseThumbnail();

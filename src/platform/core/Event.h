@@ -24,7 +24,7 @@ class EventCore {
 
 // A subscriber's hold on an event: the handler stays subscribed while it lives. Destroying it
 // (or Reset) unsubscribes, so a component that keeps its subscriptions as members leaves no
-// handler behind when it is destroyed. It may outlive the event.
+// handler behind when it is destroyed. It may outlive the event. Moving it moves the hold.
 class Subscription {
   public:
     Subscription() = default;
@@ -40,8 +40,13 @@ class Subscription {
         }
         return *this;
     }
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
+    // A copy subscribes nothing: a component copied from a template makes its own
+    // subscriptions, and the original keeps its.
+    Subscription(const Subscription&) {}
+    Subscription& operator=(const Subscription& other) {
+        if (this != &other) Reset();
+        return *this;
+    }
     ~Subscription() { Reset(); }
 
     void Reset() {
@@ -67,7 +72,8 @@ class Event {
     using Handler = std::function<void(Args...)>;
 
     Event() : core_(std::make_shared<Core>()) {}
-    Event(const Event&) = delete;
+    // A copy (of a component copied from a template) starts with no subscriber.
+    Event(const Event&) : Event() {}
     Event& operator=(const Event&) = delete;
 
     // Keep the result for as long as the handler should be called.
