@@ -58,6 +58,7 @@ void HashMesh(Hasher& h, const std::shared_ptr<Mesh>* mesh) {
     if (m) {
         h.Wide(m->positions.size());
         h.Wide(m->indices.size());
+        h.Wide(m->colors.size());
     }
 }
 

@@ -55,21 +55,41 @@ DrawItem MeshItem(const MeshRenderer& mr, DrawKind kind, DrawPass pass, const gl
     return it;
 }
 
-// Object to game-area pixels for a mesh under a canvas: the parent's map lifted to 3D (depth
-// scaled as the canvas is), then the object's place in its rectangle, its whole turn and scale.
-glm::mat4 UiMeshModel(const RectFrame& parent, const RectFrame& own, const RectTransform* rect,
-                      const Transform& t) {
-    const glm::mat3& m = parent.toScreen;
+// A frame's map to game-area pixels lifted to 3D, depth scaled as the canvas is.
+glm::mat4 Lift(const RectFrame& f) {
+    const glm::mat3& m = f.toScreen;
     const float depthScale = std::sqrt(std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]));
     glm::mat4 lift(1);
     lift[0] = glm::vec4(m[0][0], m[0][1], 0, 0);
     lift[1] = glm::vec4(m[1][0], m[1][1], 0, 0);
     lift[2] = glm::vec4(0, 0, depthScale, 0);
     lift[3] = glm::vec4(m[2][0], m[2][1], 0, 1);
+    return lift;
+}
+
+glm::mat4 LocalToParent(const Transform& t) {
+    return glm::scale(
+        glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()),
+        t.localScale());
+}
+
+// Object to game-area pixels for a mesh with a rectangle of its own: the parent's map lifted to
+// 3D, then the object's place in its rectangle, its whole turn and scale.
+glm::mat4 UiMeshModel(const RectFrame& parent, const RectFrame& own, const RectTransform* rect,
+                      const Transform& t) {
     const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f);
     const glm::vec2 p = own.min + (own.max - own.min) * pivot;
     const glm::vec3 at = glm::vec3(p, 0) + t.localPosition();
-    return glm::scale(glm::translate(lift, at) * glm::mat4_cast(t.localRotation()), t.localScale());
+    return glm::scale(glm::translate(Lift(parent), at) * glm::mat4_cast(t.localRotation()),
+                      t.localScale());
+}
+
+// Object to game-area pixels for a mesh without a rectangle: from the centre of the nearest
+// rectangle above it, through the whole local transforms of the plain objects between (`plain`)
+// and its own. Directly under a rectangle this is UiMeshModel's map.
+glm::mat4 HeldMeshModel(const RectFrame& holder, const glm::mat4& plain, const Transform& t) {
+    const glm::vec2 centre = (holder.min + holder.max) * 0.5f;
+    return glm::translate(Lift(holder), glm::vec3(centre, 0)) * plain * LocalToParent(t);
 }
 
 }  // namespace
@@ -200,12 +220,14 @@ void DrawListBuilder::ListUi(const Engine& engine, DrawList& out) {
     std::sort(canvases_.begin(), canvases_.end(), [](const Root& a, const Root& b) {
         return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
-    for (const Root& r : canvases_)
-        ListUiNode(*r.object, RectLayout::CanvasFrame(*r.canvas, out.screen), true, out);
+    for (const Root& r : canvases_) {
+        const RectFrame frame = RectLayout::CanvasFrame(*r.canvas, out.screen);
+        ListUiNode(*r.object, frame, true, {frame, glm::mat4(1)}, out);
+    }
 }
 
 void DrawListBuilder::ListUiNode(const SceneObject& o, const RectFrame& parent, bool isCanvas,
-                                 DrawList& out) {
+                                 const Holder& holder, DrawList& out) {
     if (!o.activeInHierarchy()) return;
     const RectTransform* rect = isCanvas ? nullptr : o.GetComponent<RectTransform>();
     const RectFrame frame = isCanvas ? parent : RectLayout::Child(parent, rect, o.transform());
@@ -239,16 +261,24 @@ void DrawListBuilder::ListUiNode(const SceneObject& o, const RectFrame& parent, 
             it.align = text->align;
         } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
             if (!Drawable(*mr)) continue;
-            out.Add(MeshItem(*mr, DrawKind::UiMesh, DrawPass::Ui,
-                             UiMeshModel(parent, frame, rect, o.transform())));
+            const glm::mat4 model = rect ? UiMeshModel(parent, frame, rect, o.transform())
+                                         : HeldMeshModel(holder.frame, holder.plain, o.transform());
+            out.Add(MeshItem(*mr, DrawKind::UiMesh, DrawPass::Ui, model));
             continue;
         } else {
             continue;
         }
         if (it.color.a > 0) out.Add(it);
     }
-    for (const Transform* child : o.transform().children())
-        ListUiNode(child->object(), frame, false, out);
+    if (isCanvas || rect) {
+        const Holder own{frame, glm::mat4(1)};
+        for (const Transform* child : o.transform().children())
+            ListUiNode(child->object(), frame, false, own, out);
+    } else {
+        const Holder through{holder.frame, holder.plain * LocalToParent(o.transform())};
+        for (const Transform* child : o.transform().children())
+            ListUiNode(child->object(), frame, false, through, out);
+    }
 }
 
 }  // namespace vx

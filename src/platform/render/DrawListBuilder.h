@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "render/DrawList.h"
@@ -20,7 +21,7 @@ struct RectFrame;
 //    order (sprites), then back to front along the camera's forward axis;
 //  - then the canvases by sorting order, each element in hierarchy order: images, raw images,
 //    text, and mesh renderers placed under the canvas (drawn in the canvas's space, not by the
-//    camera).
+//    camera; a mesh held by plain objects under a rectangle turns with their whole transforms).
 // Ties keep creation order. Objects not active in the hierarchy, disabled components, templates,
 // invisible colours and empty meshes, strings and particle systems are left out. The scratch
 // space is kept, so steady frames allocate nothing.
@@ -48,8 +49,15 @@ class DrawListBuilder {
 
     void ListScene(const Engine& engine, DrawList& out);
     void ListUi(const Engine& engine, DrawList& out);
+    // The nearest rectangle (or canvas) above a node and the local transforms of the plain
+    // objects between it and the node, composed: a mesh held by plain objects turns with them
+    // in 3D, not only about the view axis as a rectangle does.
+    struct Holder {
+        const RectFrame& frame;
+        glm::mat4 plain;
+    };
     void ListUiNode(const SceneObject& object, const RectFrame& parent, bool isCanvas,
-                    DrawList& out);
+                    const Holder& holder, DrawList& out);
 
     std::vector<DrawItem> scene_;
     std::vector<Key> opaque_, blended_;

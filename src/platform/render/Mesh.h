@@ -7,13 +7,18 @@
 
 #include <glm/vec3.hpp>
 
+#include "render/Color.h"
+
 namespace vx {
 
-// Triangle geometry made by code: flat-shaded, one normal per face corner.
+// Triangle geometry made by code: flat-shaded, one normal per face corner. A renderer draws
+// each corner in its material's colour times the corner's own colour; a mesh without colours
+// (or with a count that does not match its positions) is white everywhere.
 struct Mesh {
     std::string name;
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
+    std::vector<Color> colors;
     std::vector<uint32_t> indices;
 
     static std::shared_ptr<Mesh> Cube();  // unit cube centred on the origin

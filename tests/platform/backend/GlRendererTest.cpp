@@ -2,6 +2,7 @@
 // sprites, particles and what must not be drawn.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 
 #include "SdlTestSupport.h"
@@ -182,6 +183,52 @@ TEST_F(Scene, SharedMaterialRecoloursEveryRendererThatSharesIt) {
     const glm::ivec2 pa = ScreenOf({-1, 0, -0.5f}), pb = ScreenOf({1, 0, -0.5f});
     EXPECT_TRUE(RgbNear(PixelAt(f, pa.x, pa.y), {0, 0, 255, 255}));
     EXPECT_TRUE(RgbNear(PixelAt(f, pb.x, pb.y), {0, 0, 255, 255}));
+}
+
+// A unit cube whose faces carry their own vertex colours, in Mesh::Cube's face order
+// (-z, +z, -x, +x, +y, -y).
+std::shared_ptr<Mesh> PaintedCube(const std::array<Color, 6>& faces) {
+    auto m = Mesh::Cube();
+    for (const Color& c : faces) m->colors.insert(m->colors.end(), 6, c);
+    return m;
+}
+
+TEST_F(Scene, VertexColoursMultiplyTheMaterialColour) {
+    AddCamera({0, 0, -6}, {0, 0, 0}, kSky);
+    const Color front{1, 0.5f, 0.25f, 1}, other{0, 1, 0, 1};
+    const Color paint{0.8f, 0.6f, 1, 1}, locked{0.35f, 0.35f, 0.4f, 1};
+    MeshRenderer* painted =
+        AddMesh(PaintedCube({front, other, other, other, other, other}), {1.5f, 0, 0}, paint);
+    AddMesh(Mesh::Cube(), {-1.5f, 0, 0}, paint);  // no colours: white
+    auto wrong = Mesh::Cube();
+    wrong->colors.assign(5, other);  // a count that does not fit: white as well
+    AddMesh(wrong, {0, 2.2f, 0}, paint);
+    const Texture& f = Frame();
+    const glm::ivec2 p = ScreenOf({1.5f, 0, -0.5f}), plain = ScreenOf({-1.5f, 0, -0.5f}),
+                     odd = ScreenOf({0, 2.2f, -0.5f});
+    EXPECT_TRUE(RgbNear(PixelAt(f, p.x, p.y), ToBytes(paint * front)));
+    EXPECT_TRUE(RgbNear(PixelAt(f, plain.x, plain.y), ToBytes(paint)));
+    EXPECT_TRUE(RgbNear(PixelAt(f, odd.x, odd.y), ToBytes(paint)));
+    // A locked grey darkens the colours and keeps them apart.
+    painted->sharedMaterial()->color = locked;
+    const Texture& dark = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(dark, p.x, p.y), ToBytes(locked * front)));
+}
+
+TEST_F(Scene, VertexColoursGivenAfterTheFirstDrawShowAndAreLitWithTheFace) {
+    AddCamera({0, 2.5f, -4}, {0, 0, 0}, kSky);
+    AddLight({0, -1, 0}, 1, 0.4f);
+    MeshRenderer* r = AddMesh(Mesh::Cube(), {0, 0, 0}, {1, 1, 1, 1});
+    const glm::ivec2 top = ScreenOf({0, 0.5f, 0.1f}), front = ScreenOf({0, -0.1f, -0.5f});
+    const Texture& before = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(before, top.x, top.y), {255, 255, 255, 255}));
+    const Color red{1, 0.1f, 0.1f, 1}, blue{0.2f, 0.3f, 1, 1};
+    // The same mesh object, now coloured: drawn again, not the cached white copy.
+    *r->mesh = *PaintedCube({blue, blue, blue, blue, red, blue});
+    const Texture& after = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(after, top.x, top.y), ToBytes(red)));
+    EXPECT_TRUE(
+        RgbNear(PixelAt(after, front.x, front.y), ToBytes(Color(glm::vec3(blue) * 0.4f, 1))));
 }
 
 TEST_F(Scene, ColoursAreClampedWhenDrawn) {

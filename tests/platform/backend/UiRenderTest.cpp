@@ -303,6 +303,75 @@ TEST_F(Ui, AMeshUnderACanvasIsDrawnInTheCanvasSpaceBetweenItsSiblings) {
     EXPECT_TRUE(RgbNear(PixelAt(turned, 180, 380), {0, 0, 255, 255})) << "no taller for the turn";
 }
 
+// A character as the coins screen holds it: a tap area, a plain "View" that tilts it, and the
+// mesh inside, 100 pixels tall, its faces in their own colours (front red, top green, the
+// sides yellow) under a white material.
+class HeldMesh : public Ui {
+  protected:
+    void SetUp() override {
+        Ui::SetUp();
+        SceneObject* slot = engine->Create("slot", canvas);
+        slot->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+        view = engine->Create("View", slot);
+        SceneObject* cube = engine->Create("Mesh", view);
+        cube->transform().SetLocalScale({200, 200, 200});
+        auto* mr = cube->AddComponent<MeshRenderer>();
+        mr->mesh = Mesh::Cube();
+        const Color faces[6] = {kFront, kSide, kSide, kSide, kTop, kSide};
+        for (const Color& c : faces) mr->mesh->colors.insert(mr->mesh->colors.end(), 6, c);
+        mr->SetSharedMaterial(std::make_shared<Material>("white", Color(1)));
+        mesh = cube;
+    }
+    // Pixels of the column through the centre that show `c`.
+    int Column(const Texture& f, const Color& c) {
+        int n = 0;
+        for (int y = 0; y < f.height; ++y) n += RgbNear(PixelAt(f, 180, y), ToBytes(c), 6);
+        return n;
+    }
+    int Row(const Texture& f, int y, const Color& c) {
+        int n = 0;
+        for (int x = 0; x < f.width; ++x) n += RgbNear(PixelAt(f, x, y), ToBytes(c), 6);
+        return n;
+    }
+    const Color kFront{1, 0, 0, 1}, kTop{0, 1, 0, 1}, kSide{1, 1, 0, 1};
+    SceneObject* view = nullptr;
+    SceneObject* mesh = nullptr;
+};
+
+TEST_F(HeldMesh, VertexColoursShowInUiSpace) {
+    const Texture& f = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(f, 180, 320), ToBytes(kFront)));
+    EXPECT_EQ(Column(f, kTop), 0) << "seen straight on, the top is edge-on";
+    EXPECT_NEAR(Column(f, kFront), 100, 2);
+}
+
+TEST_F(HeldMesh, APlainHolderTiltsTheMeshInDepthAndTheMeshSpinsInsideIt) {
+    view->transform().SetLocalEulerAngles({-20, 0, 0});
+    const Texture& tilted = Frame();
+    // Tipped towards the viewer: the top shows above the front, about 100 sin 20 = 34 pixels of
+    // it, and the front shortens to about 100 cos 20 = 94.
+    EXPECT_NEAR(Column(tilted, kTop), 34, 3);
+    EXPECT_NEAR(Column(tilted, kFront), 94, 3);
+    int topAt = -1, frontAt = -1;
+    for (int y = 0; y < tilted.height; ++y) {
+        if (RgbNear(PixelAt(tilted, 180, y), ToBytes(kTop), 6)) topAt = y;
+        if (RgbNear(PixelAt(tilted, 180, y), ToBytes(kFront), 6)) frontAt = y;
+    }
+    EXPECT_GT(topAt, frontAt) << "the top lies above the front on the screen";
+    EXPECT_EQ(Row(tilted, 320, kSide), 0);
+
+    // Spun about its own up axis inside the tilted holder, a side turns into view, and the top
+    // stays on top (a spin of the holder instead would lean the top sideways).
+    mesh->transform().SetLocalEulerAngles({0, 30, 0});
+    const Texture& spun = Frame();
+    EXPECT_GT(Row(spun, 320, kSide), 20);
+    EXPECT_GT(Column(spun, kTop), 25);
+    // The holder's own place moves it in canvas units, as a mesh's own place does.
+    view->transform().SetLocalPosition({100, 0, 0});
+    const Texture& moved = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(moved, 230, 320), ToBytes(kFront), 6)) << "50 pixels right";
+}
+
 TEST_F(Ui, AnUnchangedFrameIsSkippedWhenAskedAndACaptureStillReadsIt) {
     Image* img = AddElement<Image>(canvas, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {1, 0, 0, 1});
     GlRenderer& r = backend->renderer();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,52 @@ TEST_F(DrawLists, AMeshUnderACanvasIsDrawnInTheCanvasSpaceInHierarchyOrder) {
     EXPECT_EQ(Order(), (Names{"Card", "Character", "Frame"}));
 }
 
+// Plain objects between a UI mesh and its rectangle compose their whole local transforms, so a
+// tilt about x (which a flat rectangle cannot show) reaches the mesh.
+TEST_F(DrawLists, AUiMeshHeldByPlainObjectsTurnsWithTheirWholeTransforms) {
+    Canvas* canvas = AddCanvas("Canvas", 0);
+    SceneObject* slot = engine->Create("Slot", &canvas->object());
+    slot->AddComponent<RectTransform>()->Place({0, 0}, {200, 300}, {100, 100});
+    SceneObject* holder = engine->Create("Holder", slot);
+    holder->transform().SetLocalPosition({40, 0, 0});  // 20 pixels
+    SceneObject* view = engine->Create("View", holder);
+    view->transform().SetLocalEulerAngles({-20, 0, 0});
+    view->transform().SetLocalScale(glm::vec3(2));
+    MeshRenderer* character = AddMesh("Character", {0, 0, 0}, kQueueGeometry, view);
+    character->object().transform().SetLocalScale(glm::vec3(40));
+    character->object().transform().SetLocalRotation(
+        glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+
+    Build();
+    ASSERT_EQ(list.size(), 1u);
+    const DrawItem& it = list[0];
+    ASSERT_EQ(it.kind, DrawKind::UiMesh);
+    const auto at = [&](glm::vec3 p) { return glm::vec3(it.model * glm::vec4(p, 1)); };
+    const glm::vec3 origin = at({0, 0, 0});
+    EXPECT_NEAR(origin.x, 120, 1e-3f);
+    EXPECT_NEAR(origin.y, 150, 1e-3f);
+    EXPECT_NEAR(origin.z, 0, 1e-3f);
+    // Up is 40 x 2 canvas units (40 pixels), tipped 20 degrees towards the viewer.
+    const float c = std::cos(glm::radians(20.0f)), s = std::sin(glm::radians(20.0f));
+    const glm::vec3 up = at({0, 1, 0}) - origin;
+    EXPECT_NEAR(up.x, 0, 1e-3f);
+    EXPECT_NEAR(up.y, 40 * c, 1e-3f);
+    EXPECT_NEAR(up.z, -40 * s, 1e-3f);
+    // Its own quarter turn about up comes first: +x points at the viewer, then tips down.
+    const glm::vec3 x = at({1, 0, 0}) - origin;
+    EXPECT_NEAR(x.x, 0, 1e-3f);
+    EXPECT_NEAR(x.y, -40 * s, 1e-3f);
+    EXPECT_NEAR(x.z, -40 * c, 1e-3f);
+
+    // A rectangle between them ends the chain: what lies above it is laid out flat, as before.
+    view->AddComponent<RectTransform>()->Stretch();
+    Build();
+    const glm::vec3 flatUp = glm::vec3(list[0].model * glm::vec4(0, 1, 0, 1)) -
+                             glm::vec3(list[0].model * glm::vec4(0, 0, 0, 1));
+    EXPECT_NEAR(flatUp.y, 40, 1e-3f);
+    EXPECT_NEAR(flatUp.z, 0, 1e-3f) << "a rectangle shows only its turn about the view axis";
+}
+
 TEST_F(DrawLists, LightAndViewComeFromTheFirstEnabledLightAndTheMainCamera) {
     SceneObject* off = engine->Create("OffSun");
     off->AddComponent<Light>()->SetEnabled(false);
@@ -284,6 +331,8 @@ TEST_F(DrawLists, TheSignatureChangesWithEverythingThatShowsAndOnlyThen) {
              mesh->object().transform().SetLocalPosition({0, 0.01f, 0});
          }},
         {"mesh swapped", [&] { mesh->mesh = Mesh::Gem(); }},
+        {"mesh coloured",
+         [&] { mesh->mesh->colors.assign(mesh->mesh->positions.size(), Color(1, 0, 0, 1)); }},
         {"sprite picture", [&] { sprite->sprite = PictureId::Circle; }},
         {"sprite size",
          [&] {

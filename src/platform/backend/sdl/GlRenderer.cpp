@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -19,10 +20,12 @@ namespace vx {
 namespace {
 
 // Faces are flat, so the light is worked out once per vertex and not interpolated: the
-// fragment stage only writes a colour, which is what llvmpipe's fill rate can afford.
+// fragment stage only writes a colour, which is what llvmpipe's fill rate can afford. The
+// material colour is multiplied by the vertex's own (white for meshes without colours).
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 uniform vec4 uColor;
@@ -33,7 +36,7 @@ flat out vec4 vColor;
 void main() {
     float lambert = max(dot(normalize(uNormal * aNormal), uToLight), 0.0);
     vec3 shade = vec3(uAmbient) + (1.0 - uAmbient) * lambert * uLight;
-    vColor = vec4(uColor.rgb * shade, uColor.a);
+    vColor = vec4(uColor.rgb * aColor.rgb * shade, uColor.a * aColor.a);
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
@@ -882,7 +885,8 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         GpuMesh& g = it->second;
         // A live mesh at this address is the one uploaded; a freed one means a new mesh here.
         if (!g.source.expired() && g.vertexCount == mesh->positions.size() &&
-            g.indexCount == static_cast<GLsizei>(mesh->indices.size()))
+            g.indexCount == static_cast<GLsizei>(mesh->indices.size()) &&
+            g.colorCount == mesh->colors.size())
             return &g;
     } else {
         it = meshes_.emplace(key, GpuMesh{}).first;
@@ -895,12 +899,20 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         meshes_.erase(it);
         return nullptr;
     }
-    meshScratch_.resize(n * 6);
+    const bool colored = mesh->colors.size() == n;
+    if (!colored && !mesh->colors.empty())
+        Log("render: mesh " + mesh->name + " has " + std::to_string(mesh->colors.size()) +
+            " colours for " + std::to_string(n) + " positions, drawing it white");
+    // A vertex: position, normal, and the colour as four bytes in the slot of a seventh float.
+    constexpr size_t kStride = 7;
+    meshScratch_.resize(n * kStride);
     for (size_t i = 0; i < n; ++i) {
-        std::copy(glm::value_ptr(mesh->positions[i]), glm::value_ptr(mesh->positions[i]) + 3,
-                  &meshScratch_[i * 6]);
-        std::copy(glm::value_ptr(mesh->normals[i]), glm::value_ptr(mesh->normals[i]) + 3,
-                  &meshScratch_[i * 6 + 3]);
+        float* v = &meshScratch_[i * kStride];
+        std::copy(glm::value_ptr(mesh->positions[i]), glm::value_ptr(mesh->positions[i]) + 3, v);
+        std::copy(glm::value_ptr(mesh->normals[i]), glm::value_ptr(mesh->normals[i]) + 3, v + 3);
+        uint8_t rgba[4] = {255, 255, 255, 255};
+        if (colored) QuadBatch::Pack(mesh->colors[i], rgba);
+        std::memcpy(v + 6, rgba, sizeof rgba);
     }
     if (!g.vao) {
         gl_.GenVertexArrays(1, &g.vao);
@@ -915,14 +927,19 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                    mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kStride * sizeof(float);
     gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(3 * sizeof(float)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(6 * sizeof(float)));
     gl_.BindVertexArray(0);
     g.source = mesh;
     g.vertexCount = n;
+    g.colorCount = mesh->colors.size();
     g.indexCount = static_cast<GLsizei>(mesh->indices.size());
     return &g;
 }

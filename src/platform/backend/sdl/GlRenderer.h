@@ -31,8 +31,8 @@ struct Mesh;
 // and this only draws the list:
 //  - the bars outside the game area black, the game area in the list's background colour;
 //  - meshes with the lit program: Lambert plus the light's ambient share, times its intensity
-//    and colour, in the material colour; a UI mesh in game-area pixels with a depth buffer
-//    cleared for it alone;
+//    and colour, in the material colour times the vertex colour; a UI mesh in game-area pixels with
+//    a depth buffer cleared for it alone;
 //  - sprites, particles and UI quads through one quad batch: pictures made by code, raw images
 //    (uploaded when their version changes) and text (SDL_ttf, a texture per distinct string and
 //    size, made again only when the string changes) on the textured program; plain quads and
@@ -126,7 +126,7 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
         std::weak_ptr<Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
-        size_t vertexCount = 0;
+        size_t vertexCount = 0, colorCount = 0;
     };
     struct GpuTexture {
         std::weak_ptr<Texture> source;
