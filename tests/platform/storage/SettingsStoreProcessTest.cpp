@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/storage/ChildProcess.h"
 #include "platform/storage/RawQuery.h"
 #include "platform/sys/SysTestSupport.h"
 #include "storage/SettingsStore.h"
@@ -18,40 +19,9 @@ namespace fs = std::filesystem;
 
 using test::QueryRaw;
 
-// A one-way signal between processes.
-struct Pipe {
-    int fd[2];
-    Pipe() { EXPECT_EQ(pipe(fd), 0); }
-    ~Pipe() {
-        close(fd[0]);
-        close(fd[1]);
-    }
-    void Send(int n = 1) {
-        for (int i = 0; i < n; ++i) EXPECT_EQ(write(fd[1], "x", 1), 1);
-    }
-    void Wait(int n = 1) {
-        char c;
-        for (int i = 0; i < n; ++i) EXPECT_EQ(read(fd[0], &c, 1), 1);
-    }
-};
-
-// Runs `child` in a forked process (with no database open in this one) and returns its pid.
-template <class Child>
-pid_t Spawn(Child child) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        child();
-        _exit(0);
-    }
-    EXPECT_GT(pid, 0);
-    return pid;
-}
-
-int ExitOf(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using test::ExitOf;
+using test::Pipe;
+using test::Spawn;
 
 std::vector<std::string> Files(const std::string& folder) {
     std::vector<std::string> names;
