@@ -8,6 +8,7 @@
 #include "app/Autopilot.h"
 #include "core/Engine.h"
 #include "economy/IStore.h"
+#include "economy/IStoreIDS.h"
 #include "gameplay/CONSTANT.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
@@ -22,8 +23,8 @@ namespace vx {
 
 std::string FormatRun(const RunResult& r) {
     return "run=" + std::to_string(r.run) + " score=" + std::to_string(r.score) +
-           " rubies=" + std::to_string(r.rubies) + " frames=" + std::to_string(r.frames) +
-           " end=" + (r.fell ? "fall" : "frames");
+           " rubies=" + std::to_string(r.rubies) + " coins=" + std::to_string(r.coins) +
+           " frames=" + std::to_string(r.frames) + " end=" + (r.fell ? "fall" : "frames");
 }
 
 bool StartServices(const Options& o) {
@@ -70,17 +71,18 @@ bool GameSession::AfterFrame(Engine& engine) {
     if (!inRun_ && GlobalData::isInGamePlay && !GlobalData::isGameOver) {
         inRun_ = true;
         runStart_ = frame;
-        coinsAtStart_ = IStore::GetBalance("vc");
+        coinsAtStart_ = IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY);
     }
     if (inRun_ && GlobalData::isGameOver) {
         run_.fell = true;
         run_.frames = frame + 1 - runStart_;
         run_.score = ScoreManager::score;
-        run_.rubies = IStore::GetBalance("vc") - coinsAtStart_;
+        run_.coins = IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY);
+        run_.rubies = run_.coins - coinsAtStart_;
         Print(run_);
         inRun_ = false;
         if (++finished_ >= std::max<uint64_t>(1, options_.runs)) return false;
-        run_ = RunResult{run_.run + 1, 0, 0, 0, false};
+        run_ = RunResult{run_.run + 1, 0, 0, 0, 0, false};
     }
     return true;
 }
@@ -91,8 +93,9 @@ void GameSession::Finish(Engine& engine) {
     if (inRun_) {
         run_.frames = engine.time().frameCount + 1 - runStart_;
         run_.score = ScoreManager::score;
-        run_.rubies = IStore::GetBalance("vc") - coinsAtStart_;
+        run_.rubies = IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY) - coinsAtStart_;
     }
+    run_.coins = IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY);
     if (inRun_ || finished_ == 0) Print(run_);
 }
 

@@ -18,6 +18,7 @@ struct RunResult {
     int run = 0;
     int score = 0;
     int rubies = 0;
+    int coins = 0;  // the balance at the end of the run
     uint64_t frames = 0;
     bool fell = false;
 };

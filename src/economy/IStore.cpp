@@ -1,18 +1,44 @@
 #include "economy/IStore.h"
 
-#include <algorithm>
+#include <string>
 
-int IStore::GetBalance(std::string_view id) {
-    for (const auto& [key, value] : balances_)
-        if (key == id) return value;
-    return 0;
+#include "core/EngineContext.h"
+#include "screens/Messages.h"
+#include "screens/PopUp.h"
+#include "sdk/StorePackage.h"
+#include "sys/Log.h"
+
+namespace {
+
+vx::StorePackage& Store() {
+    return vx::Context().store();
 }
 
+}  // namespace
+
+bool IStore::IsPurchased(std::string_view id) {
+    return Store().initialized() && Store().GetBalance(id) == 1;
+}
+
+int IStore::GetBalance(std::string_view id) {
+    return Store().initialized() ? Store().GetBalance(id) : 0;
+}
+
+// The store logs what it refuses.
 void IStore::Give(std::string_view id, int amount) {
-    for (auto& [key, value] : balances_)
-        if (key == id) {
-            value = std::max(0, value + amount);
-            return;
-        }
-    balances_.emplace_back(std::string(id), std::max(0, amount));
+    Store().Give(id, amount);
+}
+
+void IStore::Take(std::string_view id, int amount) {
+    Store().Take(id, amount);
+}
+
+void IStore::Buy(std::string_view id) {
+    const vx::StoreResult r = Store().Buy(id);
+    if (r.ok) return;
+    vx::Log("purchase: " + std::string(id) + " failed: " + r.error);
+    if (PopUp* popUp = PopUp::Instance.get())
+        popUp->Open(
+            "", Messages::there_was_a_problem_during_purchase, popUp->warningImage, "",
+            Messages::ok, false, [](bool) {}, [](bool) {});
 }

@@ -1,24 +1,19 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "foundation/GameStatic.h"
-
-// The wallet facade: every coin change of the game goes through it. Balances are kept in memory
-// for this session until the store package takes them over; every id counts as known.
+// The wallet facade: every coin change of the game goes through it, to the store package
+// installed in the engine context (sdk/StorePackage.h). It keeps no state of its own.
 class IStore {
   public:
-    static bool IsPurchased(std::string_view id) { return GetBalance(id) == 1; }
+    // Exactly 1, once the store is ready; a balance of 2 or more is not "owned".
+    static bool IsPurchased(std::string_view id);
+    // 0 until the store is ready.
     static int GetBalance(std::string_view id);
+    // Passed on as they are, ready or not; a refusal is logged.
     static void Give(std::string_view id, int amount);
-    static void Take(std::string_view id, int amount) { Give(id, -amount); }
-
-    // Forgets every balance, as on a new device.
-    static void ResetBalances() { balances_.clear(); }
-
-  private:
-    static inline GameStatic<std::vector<std::pair<std::string, int>>> balances_;
+    static void Take(std::string_view id, int amount);
+    // Buys one `id` for its price. A refusal is logged and shown in the pop-up ("THERE WAS A
+    // PROBLEM DURING PURCHASE!"); the caller is not told and asks IsPurchased afterwards.
+    static void Buy(std::string_view id);
 };

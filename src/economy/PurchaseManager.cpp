@@ -1,17 +1,159 @@
 #include "economy/PurchaseManager.h"
 
+#include "core/Time.h"
 #include "economy/IStore.h"
+#include "economy/IStoreIDS.h"
 #include "economy/ItemInfo.h"
+#include "economy/ScrollRectSnap.h"
+#include "economy/UIPurchase.h"
+#include "foundation/Actions.h"
+#include "foundation/GameBehaviour.h"
+#include "gameplay/PV.h"
 #include "gameplay/Player.h"
+#include "render/MeshRenderer.h"
+#include "screens/SoundManager.h"
 #include "storage/SettingsStore.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
+
+namespace {
+
+// The carousel: a band across the whole width, 0.4 of the height; the chosen item grows by half.
+constexpr glm::vec3 kItemHolderSize{1, 0.4f, 1};
+constexpr float kSelectedSize = 1.5f;
+constexpr float kItemSpacing = 160;
+constexpr float kSpinDegreesPerSecond = 60;
+constexpr float kTurnBackSeconds = 0.2f;
+
+void Dress(const vx::Handle<vx::SceneObject>& mesh) {
+    if (Player::Instance) Player::Instance->SetNewCharacter(mesh);
+}
+
+}  // namespace
 
 void PurchaseManager::OnWake() {
     vx::RegisterInstance(Instance, this);
 }
 
+void PurchaseManager::OnFirstFrame() {
+    LoadItems();
+}
+
+void PurchaseManager::LoadItems() {
+    if (!characterLists.empty()) return;
+    for (const auto& prefab : itemPrefabs) characterLists.push_back(prefab);
+}
+
+void PurchaseManager::ViewItems(vx::Canvas& canvas) {
+    ScrollRectSnap* snap = ScrollRectSnap::Create(characterLists, canvas.object(), kItemHolderSize);
+    chracterScrollRectSnap = snap;
+    snap->selectedSize = kSelectedSize;
+    snap->padding.x = kItemSpacing;
+    vx::Transform& t = snap->object().transform();
+    t.SetLocalEulerAngles(PV::v_0_0_0);
+    t.SetLocalPosition(PV::v_0_0_0);
+    onSelect_ =
+        snap->OnSelect.Subscribe([this](vx::SceneObject& item) { OnCharacterSelected(item); });
+    CheckCharacterItems();
+    ShowLastSelectedItem();
+}
+
+void PurchaseManager::CheckCharacterItems() {
+    ScrollRectSnap* snap = chracterScrollRectSnap.get();
+    if (!snap) return;
+    for (const auto& item : snap->items) {
+        if (!item) continue;
+        ItemInfo* info = item->GetComponent<ItemInfo>();
+        if (!info) continue;
+        if (IStore::IsPurchased(item->name()))
+            Unlock(*info);
+        else
+            Lock(*info);
+    }
+}
+
+void PurchaseManager::ShowLastSelectedItem() {
+    ScrollRectSnap* snap = chracterScrollRectSnap.get();
+    const std::string id = GetLastItemName();
+    if (!snap || id.empty() || !snap->scrollPanel) return;
+    // The strip is placed, dragged and snapped by its anchored position, not its local one.
+    vx::RectTransform& panel = *snap->scrollPanel;
+    panel.SetAnchoredPosition({GetItemXPos(*snap, id), panel.anchoredPosition().y});
+}
+
+float PurchaseManager::GetItemXPos(const ScrollRectSnap& snap, std::string_view id) {
+    for (size_t i = 0; i < snap.items.size(); ++i)
+        if (snap.items[i] && snap.items[i]->name() == id)
+            return -(snap.padding.x * static_cast<float>(i));
+    return 0;
+}
+
+void PurchaseManager::OnCharacterSelected(vx::SceneObject& item) {
+    if (lastSelectedCharacterItem.get() == &item) return;
+    if (vx::SceneObject* previous = lastSelectedCharacterItem.get()) {
+        StopAllSequences();
+        if (ItemInfo* info = previous->GetComponent<ItemInfo>())
+            Start(Actions::RotateTo(info->itemMeshObject, PV::v_0_0_0, kTurnBackSeconds));
+    }
+    lastSelectedCharacterItem = &item;
+    ItemInfo* info = item.GetComponent<ItemInfo>();
+    if (!info) return;
+    Start(Rotate(info->itemMeshObject));
+    Select(*info, true);
+}
+
+vx::Sequence PurchaseManager::Rotate(vx::Handle<vx::SceneObject> g) {
+    for (;;) {
+        if (g) g->transform().Rotate({0, 1, 0}, kSpinDegreesPerSecond * vx::Time::deltaTime());
+        co_await vx::NextFrame{};
+    }
+}
+
+void PurchaseManager::Select(ItemInfo& info, bool ignoreBuying) {
+    const std::string name = info.object().name();
+    if (IStore::IsPurchased(name)) {
+        if (IsAlreadySet(info)) return;
+        Dress(info.itemMeshObject);
+        SetLastItemName(name);
+        return;
+    }
+    if (ignoreBuying) return;
+    if (IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY) < kCharacterPrice) {
+        UIPurchase::NotEnoughVC();
+        return;
+    }
+    IStore::Buy(name);
+    // The store may refuse (and says so in the pop-up): nothing is unlocked for a refused buy.
+    if (!IStore::IsPurchased(name)) return;
+    Unlock(info);
+    SetLastItemName(name);
+    Dress(info.itemMeshObject);
+    if (SoundManager::Instance) SoundManager::PlaySound(SoundManager::Instance->celebrate);
+}
+
+bool PurchaseManager::IsCharacterAvailable() const {
+    if (IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY) < kCharacterPrice) return false;
+    for (const auto& prefab : itemPrefabs)
+        if (prefab && !IStore::IsPurchased(prefab->name())) return true;
+    return false;
+}
+
+ItemInfo* PurchaseManager::UnlockRandomCharacter() {
+    const int n = static_cast<int>(itemPrefabs.size());
+    std::vector<int> drawn;
+    for (int k = 0; k < n; ++k) {
+        const int i = GameBehaviour::UniqueRandomNumber(n, drawn);
+        const vx::Handle<vx::SceneObject>& prefab = itemPrefabs[static_cast<size_t>(i)];
+        if (!prefab || IStore::IsPurchased(prefab->name())) continue;
+        IStore::Buy(prefab->name());
+        if (!IStore::IsPurchased(prefab->name())) return nullptr;
+        return prefab->GetComponent<ItemInfo>();
+    }
+    return nullptr;
+}
+
 void PurchaseManager::SetLastSavedCharacterToGamePlay() {
-    ItemInfo* info = GetItem(GetLastItemName());
-    if (info && Player::Instance) Player::Instance->SetNewCharacter(info->itemMeshObject);
+    if (ItemInfo* info = GetItem(GetLastItemName())) Dress(info->itemMeshObject);
 }
 
 ItemInfo* PurchaseManager::GetItem(std::string_view id) const {
@@ -20,13 +162,32 @@ ItemInfo* PurchaseManager::GetItem(std::string_view id) const {
     return nullptr;
 }
 
-std::string PurchaseManager::GetLastItemName() const {
-    return vx::SettingsStore::Get().GetString(last_player_saved);
+void PurchaseManager::Lock(ItemInfo& info) {
+    if (info.locker) info.locker->SetActive(true);
+    Tint(info, lockedColor);
 }
 
-bool PurchaseManager::IsCharacterAvailable() const {
-    if (IStore::GetBalance("vc") < kCharacterPrice) return false;
-    for (const auto& prefab : itemPrefabs)
-        if (prefab && !IStore::IsPurchased(prefab->name())) return true;
-    return false;
+void PurchaseManager::Unlock(ItemInfo& info) {
+    if (info.locker) info.locker->SetActive(false);
+    Tint(info, unlockedColor);
+}
+
+// On the shared material: the template, its carousel copy and the gift's showcase all show it;
+// the cube's copy draws with a material of its own.
+void PurchaseManager::Tint(ItemInfo& info, const vx::Color& color) {
+    if (!info.itemMeshObject) return;
+    if (auto* renderer = info.itemMeshObject->GetComponent<vx::MeshRenderer>())
+        if (renderer->sharedMaterial()) renderer->sharedMaterial()->color = color;
+}
+
+bool PurchaseManager::IsAlreadySet(const ItemInfo& info) const {
+    return info.object().name() == GetLastItemName();
+}
+
+void PurchaseManager::SetLastItemName(std::string_view id) {
+    vx::SettingsStore::Get().SetString(last_player_saved, id);
+}
+
+std::string PurchaseManager::GetLastItemName() {
+    return vx::SettingsStore::Get().GetString(last_player_saved);
 }

@@ -1,6 +1,8 @@
 #include "economy/UIPurchase.h"
 
 #include "economy/IStore.h"
+#include "economy/IStoreIDS.h"
+#include "economy/PurchaseManager.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
@@ -32,6 +34,7 @@ void UIPurchase::OnWake() {
 }
 
 void UIPurchase::OnEnable() {
+    if (PurchaseManager::Instance && canvas) PurchaseManager::Instance->ViewItems(*canvas);
     AnalyticsService::Report(AnalyticsService::PURCHASE_SCENE);
     UpdateCurrencyInfo();
     SetLight(kDimmedLight);
@@ -44,7 +47,7 @@ void UIPurchase::OnFirstFrame() {
 }
 
 void UIPurchase::UpdateCurrencyInfo() {
-    const int balance = IStore::GetBalance("vc");
+    const int balance = IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY);
     if (Instance && Instance->currency) ScoreManager::SetNumber(*Instance->currency, balance);
     ScoreManager::currentRuby = balance;
     if (ScoreManager::Instance && ScoreManager::Instance->UIGamePlayRuby)

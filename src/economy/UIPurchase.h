@@ -8,14 +8,14 @@
 #include "ui/Canvas.h"
 #include "ui/Text.h"
 
-// The coins screen: the coin balance (and, with the character collection, its carousel). It
-// dims the scene and hides the play screen's counters while it is open, and returns to the
+// The coins screen: the coin balance and the character carousel, built anew each time it opens.
+// It dims the scene and hides the play screen's counters while it is open, and returns to the
 // game-over screen after a run, else to the home menu.
 class UIPurchase : public vx::ComponentOf<UIPurchase>, public BackHandler {
   public:
     static inline GameStatic<vx::Handle<UIPurchase>> Instance;
 
-    vx::Handle<vx::Canvas> canvas;
+    vx::Handle<vx::Canvas> canvas;  // the carousel is built under it
     vx::Handle<vx::Text> currency;
     vx::Handle<vx::Animator> notEnoughVCAnim;
     int shakeStateHash = 0;

@@ -358,13 +358,30 @@ Page MakePage(Engine& e, const std::string& name, const std::string& title, vx::
     return {root, back.button};
 }
 
+// The coins screen: the balance under the title, the characters' carousel across the middle of
+// the screen (built under the page's own canvas each time it opens), a stage under the chosen
+// character and a line that tells how to choose.
 SceneObject* MakePurchasePage(Engine& e) {
-    Page page = MakePage(e, "PurchasePage", "COINS", vx::PictureId::Character, kGold,
-                         "NEW CHARACTERS SOON");
-    auto* screen = page.root->AddComponent<UIPurchase>();
-    page.back->AddListener(screen, &UIPurchase::Back);
+    SceneObject* root = e.CreateTemplate("PurchasePage");
+    root->AddComponent<vx::RectTransform>()->Stretch();
+    auto* screen = root->AddComponent<UIPurchase>();
+    screen->canvas = root->AddComponent<vx::Canvas>();
+    Backdrop(e, "Backdrop", root, kNight);
+    Label(e, "Title", root, "CHARACTERS", 64, kWhite, {0.5f, 1}, {0, -150}, {640, 90});
+    // The stage: a soft light the chosen character stands in.
+    Picture(e, "Stage", root, vx::PictureId::Circle, Color(kGold.r, kGold.g, kGold.b, 0.16f),
+            kCentre, {0, 0}, {330, 330});
+    Picture(e, "StageCore", root, vx::PictureId::Circle, Color(1, 1, 1, 0.07f), kCentre, {0, 0},
+            {240, 240});
+    Label(e, "Line", root, "SWIPE TO BROWSE, TAP TO CHOOSE", 30, Color(1, 1, 1, 0.7f), kCentre,
+          {0, -300}, {640, 50});
+    Label(e, "Price", root, std::to_string(PurchaseManager::kCharacterPrice) + " EACH", 30,
+          Color(kGold.r, kGold.g, kGold.b, 0.9f), kCentre, {0, -350}, {640, 50});
+    Round back = RoundButton(e, "BackButton", root, {0, 0}, 96, vx::PictureId::Back, kWhite, kInk);
+    back.button->object().GetComponent<vx::RectTransform>()->Place({0, 1}, {84, -84}, {96, 96});
+    back.button->AddListener(screen, &UIPurchase::Back);
 
-    SceneObject* balance = Node(e, "Balance", page.root, {0.5f, 1}, {0, -262}, {250, 84});
+    SceneObject* balance = Node(e, "Balance", root, {0.5f, 1}, {0, -262}, {250, 84});
     RoundedBox(e, "Face", balance, Color(1, 1, 1, 0.12f), kCentre, {0, 0}, {250, 84}, 42, false);
     Picture(e, "Icon", balance, vx::PictureId::Ruby, kRuby, kCentre, {-78, 0}, {50, 50});
     vx::Text* currency = Label(e, "Value", balance, "0", 48, kWhite, kCentre, {26, 0}, {150, 70});
@@ -374,7 +391,7 @@ SceneObject* MakePurchasePage(Engine& e) {
     shake->states.push_back({"Idle", nullptr, ""});
     shake->states.push_back({"NotEnoughVC", ShakeClip(), "Idle"});
     screen->notEnoughVCAnim = shake;
-    return page.root;
+    return root;
 }
 
 SceneObject* MakeFreeGift(Engine& e) {

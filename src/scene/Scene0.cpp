@@ -6,6 +6,7 @@
 
 #include "core/Engine.h"
 #include "core/Physics.h"
+#include "economy/IStoreEvents.h"
 #include "economy/IncentiveService.h"
 #include "economy/ItemInfo.h"
 #include "economy/PurchaseManager.h"
@@ -31,6 +32,7 @@
 #include "render/MeshRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
+#include "scene/Characters.h"
 #include "scene/GemMesh.h"
 #include "scene/Layouts.h"
 #include "scene/Panels.h"
@@ -44,6 +46,7 @@
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
 #include "services/CrossPromotion.h"
+#include "services/PushNotification.h"
 #include "services/SocialService.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -80,7 +83,7 @@ struct Assets {
     std::vector<Handle<SceneObject>> sets;
     std::vector<Handle<SceneObject>> characters;
     Panels::Templates panels;
-    std::shared_ptr<vx::Material> floor, ruby, switcher, character;
+    std::shared_ptr<vx::Material> floor, ruby, switcher;
     std::shared_ptr<vx::Mesh> cube, gem;
 };
 
@@ -179,14 +182,6 @@ SceneObject* MakeSet(Engine& e, const Assets& a, const SetLayout& layout, int in
     return root;
 }
 
-// A character template: named by its item id, with the mesh the cube puts on.
-SceneObject* MakeCharacter(Engine& e, const Assets& a, const std::string& id) {
-    SceneObject* c = e.CreateTemplate(id);
-    SceneObject* mesh = Box(e, "Mesh", c, a.cube, a.character, {0, 0, 0}, glm::vec3(1));
-    c->AddComponent<ItemInfo>()->itemMeshObject = mesh;
-    return c;
-}
-
 vx::AudioSource* Source(Engine& e, SceneObject* parent, const std::string& clip) {
     SceneObject* o = e.Create(clip, parent);
     auto* s = o->AddComponent<vx::AudioSource>();
@@ -203,11 +198,10 @@ Assets& ProgramAssets(Engine& e) {
     a.floor = std::make_shared<vx::Material>("Floor", Themes::All()[0].floor);
     a.ruby = std::make_shared<vx::Material>("Ruby", kRubyColor);
     a.switcher = std::make_shared<vx::Material>("ColorSwitcher", kWhite);
-    a.character = std::make_shared<vx::Material>("Character", kWhite);
     const std::vector<SetLayout> layouts = Layouts::Sets();
     for (size_t i = 0; i < layouts.size(); ++i)
         a.sets.push_back(MakeSet(e, a, layouts[i], static_cast<int>(i)));
-    a.characters.push_back(MakeCharacter(e, a, "char1"));
+    a.characters = Characters::MakeTemplates(e);
     a.panels = Panels::MakeTemplates(e);
     return a;
 }
@@ -267,9 +261,8 @@ void Scene0::Build(Engine& e) {
     player->platformColliderLayerMask = vx::LayerBit(kGroundLayer);
     player->cube = cube;
     player->moveSpeed = Layouts::kStartSpeed;
-    // The look the cube has until a saved character replaces it.
-    ItemInfo* look = a.characters[0]->GetComponent<ItemInfo>();
-    player->mesh = e.Copy(*look->itemMeshObject, cube);
+    // The look the cube has until a saved character replaces it: the first, free one.
+    player->SetNewCharacter(a.characters[0]->GetComponent<ItemInfo>()->itemMeshObject);
 
     // Light and camera.
     SceneObject* sun = e.Create("Directional Light");
@@ -357,6 +350,8 @@ void Scene0::Build(Engine& e) {
     e.Create("AdService")->AddComponent<AdService>();
     e.Create("CrossPromotion")->AddComponent<CrossPromotion>();
     e.Create("IncentiveService")->AddComponent<IncentiveService>();
+    e.Create("PushNotification")->AddComponent<PushNotification>();
+    e.Create("IStoreEvents")->AddComponent<IStoreEvents>();
 
     auto* score = e.Create("ScoreManager")->AddComponent<ScoreManager>();
     score->scoreParent = screens.scoreParent;

@@ -77,6 +77,28 @@ TEST(HeadlessRun, FramesRunningOutEndTheCurrentRun) {
     EXPECT_EQ(r.out.find("run=2"), std::string::npos) << r.out;
 }
 
+int FieldOf(const std::string& line, const std::string& field) {
+    const auto at = line.find(" " + field + "=");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + field.size() + 2));
+}
+
+TEST(HeadlessRun, CoinsPickedUpAreKeptForTheNextStart) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vexlor-coins-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string folder = "--data-dir " + dir.string() + " ";
+    const Result first = vx::test::RunGame(folder + "--headless --autoplay --seed 7 --frames 1500");
+    const int rubies = FieldOf(first.out, "rubies");
+    ASSERT_GT(rubies, 0) << first.out;
+    EXPECT_EQ(FieldOf(first.out, "coins"), rubies) << "a new wallet holds what the run picked up";
+    // A second start on the same folder: a second of the home menu, no run begun, the same coins.
+    const Result second = vx::test::RunGame(folder + "--headless --autoplay --seed 7 --frames 60");
+    EXPECT_EQ(FieldOf(second.out, "coins"), rubies) << second.out;
+    const Result third = vx::test::RunGame(folder + "--headless --autoplay --seed 7 --frames 1500");
+    EXPECT_EQ(FieldOf(third.out, "coins"), rubies + FieldOf(third.out, "rubies")) << third.out;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(HeadlessRun, ABadCommandLineExitsWithTwo) {
     for (const char* args : {"--frames", "--frames x", "--bogus", "--seed -1"})
         EXPECT_EQ(Vexlor(args).code, 2) << args;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/IStore.h"
 #include "foundation/GameStatic.h"
 #include "foundation/GameStatics.h"
 #include "gameplay/CONSTANT.h"
@@ -38,7 +37,6 @@ TEST_F(GameStaticsReset, PutsFlagsCountersListsAndInstancesBackAsAProgramStarts)
     SocialService::lastPostedScore = 40;
     AnalyticsService::reports.push_back("Vexlor - Menu");
     SwipeGesture::OnSwipe.Subscribe([](const std::string&, glm::vec3, glm::vec3) {});
-    IStore::Give("vc", 5);
     CONSTANT::RATE_URL = "https://store.example/vexlor";
     probe = 9;
 
@@ -51,7 +49,6 @@ TEST_F(GameStaticsReset, PutsFlagsCountersListsAndInstancesBackAsAProgramStarts)
     EXPECT_EQ(SocialService::lastPostedScore, -1);
     EXPECT_TRUE(AnalyticsService::reports.empty());
     EXPECT_TRUE(SwipeGesture::OnSwipe.empty());
-    EXPECT_EQ(IStore::GetBalance("vc"), 0);
     EXPECT_TRUE(CONSTANT::RATE_URL.empty()) << "filled from the build settings at start";
     EXPECT_EQ(probe, 7) << "the value it was made with";
     EXPECT_FALSE(Player::Instance) << "registered instances start empty, live object or not";

@@ -34,6 +34,7 @@
 #include "services/AnalyticsService.h"
 #include "services/SocialService.h"
 #include "support/GameFixture.h"
+#include "support/ReadyStore.h"
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -63,6 +64,7 @@ class RunScene : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
+        ReadyStore();
         templates.clear();  // they belonged to the engine of an earlier SetUp
         gameOverTemplate = nullptr;
         for (auto* clip : {&switchClip, &starClip, &gameOverClip, &celebrateClip, &popUpClip})

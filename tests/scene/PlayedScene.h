@@ -25,7 +25,6 @@ class PlayedScene : public GameFixture {
         ScoreManager::currentRuby = 0;
         GameManager::isToStartGame = false;
         SoundManager::isSound = false;
-        IStore::ResetBalances();
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);
         Step();

@@ -37,7 +37,6 @@ class ScreenFlow : public vx::test::GameFixture {
         GameManager::isToStartGame = false;
         SoundManager::isSound = false;
         AnalyticsService::reports.clear();
-        IStore::ResetBalances();
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);
     }

@@ -29,6 +29,7 @@
 #include "services/CrossPromotion.h"
 #include "services/SocialService.h"
 #include "support/GameFixture.h"
+#include "support/ReadyStore.h"
 #include "sys/Application.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -49,6 +50,7 @@ class ScreensScene : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
+        ReadyStore();
         UsePhoneScreen();
         homeTemplate = gameOverTemplate = coinsTemplate = nullptr;
         freeGiftTemplate = characterGiftTemplate = nullptr;

@@ -102,8 +102,9 @@ TEST_F(GameOverScreen, TheOffersShownAreTheOnesDue) {
         SettingsStore::Get().SetInt(IncentiveService::FIRST_TIME_OFFER, 0);
         SettingsStore::Get().SetInt(IncentiveService::IS_LIKED, c.liked ? 1 : 0);
         if (c.giftTaken) GiftTaken();
-        IStore::ResetBalances();
-        IStore::Give("vc", c.coins);
+        const int have = IStore::GetBalance("vc");
+        if (have < c.coins) IStore::Give("vc", c.coins - have);
+        if (have > c.coins) IStore::Take("vc", have - c.coins);
         PurchaseManager::Instance->itemPrefabs = {character};
         AnalyticsService::events.clear();
         UIGameOver* s = Show();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "sdk/StorePackage.h"
 #include "sys/Log.h"
 
 namespace vx {
@@ -380,7 +379,7 @@ void Engine::Step(float unscaledDelta, bool draw) {
         },
         [this] { RequestQuit(0); });
     DeliverMessages();
-    context_.store().DeliverNotifications();
+    context_.DeliverStoreNotifications();
 
     physics_.DispatchContacts();
     RunFirstFrames();

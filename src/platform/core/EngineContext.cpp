@@ -4,7 +4,9 @@
 
 #include "media/AudioSource.h"
 #include "render/Screen.h"
+#include "sdk/DesktopStorePackage.h"
 #include "sdk/StorePackage.h"
+#include "storage/SettingsStore.h"
 
 namespace vx {
 
@@ -79,7 +81,17 @@ void EngineContext::SetScreenReader(ScreenReader* reader) {
 }
 
 StorePackage& EngineContext::store() const {
-    return store_ ? *store_ : absentStore;
+    if (store_) return *store_;
+    if (!engine_) return absentStore;
+    if (!deviceStore_) deviceStore_ = std::make_unique<DesktopStorePackage>(SettingsStore::Get());
+    return *deviceStore_;
+}
+
+void EngineContext::DeliverStoreNotifications() {
+    if (store_)
+        store_->DeliverNotifications();
+    else if (deviceStore_)
+        deviceStore_->DeliverNotifications();
 }
 
 void EngineContext::SetStore(StorePackage* store) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/Handle.h"
 
 namespace vx {
@@ -44,11 +46,14 @@ class EngineContext {
     // The installed screen reader, or one whose every read fails.
     ScreenReader& screenReader() const;
     void SetScreenReader(ScreenReader* reader);
-    // The installed store package (sdk/StorePackage.h), or one that is never ready. Its
-    // notifications are delivered once a frame, right after the scene messages. The installer
-    // keeps it alive while installed; installing null removes it.
+    // The store package (sdk/StorePackage.h): the installed one, else the device's own over the
+    // settings store (sdk/DesktopStorePackage.h), made for this engine when first asked for; in
+    // the null context one that is never ready. The installer keeps an installed one alive while
+    // installed; installing null goes back to the device's.
     StorePackage& store() const;
     void SetStore(StorePackage* store);
+    // The engine calls it once a frame, right after the scene messages.
+    void DeliverStoreNotifications();
 
   private:
     friend EngineContext& Context();
@@ -65,6 +70,7 @@ class EngineContext {
     AudioOutput* audio_ = nullptr;
     ScreenReader* screenReader_ = nullptr;
     StorePackage* store_ = nullptr;
+    mutable std::unique_ptr<StorePackage> deviceStore_;
 };
 
 // The live engine's context, or the null context.

@@ -10,7 +10,7 @@ namespace vx {
 class SettingsStore;
 
 // The store package on the desktop: balances live in the game's settings as integers under
-// "store.balance.<item id>", every change committed before the call returns and a buy's two
+// "store.<item id>", every change committed before the call returns and a buy's two
 // balances in one transaction, so a crash leaves a purchase whole or not made at all.
 //
 // The settings store never loses a change it cannot write: it holds it in memory and writes it
@@ -18,7 +18,9 @@ class SettingsStore;
 // spell is logged.
 class DesktopStorePackage final : public StoreLedger {
   public:
-    static constexpr std::string_view kKeyPrefix = "store.balance.";
+    // Short, so the coin's key ("store.vc") fits a string's own room: a ruby's write allocates
+    // nothing.
+    static constexpr std::string_view kKeyPrefix = "store.";
 
     // `settings` must outlive the package.
     explicit DesktopStorePackage(SettingsStore& settings);

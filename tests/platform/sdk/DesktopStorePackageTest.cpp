@@ -63,7 +63,7 @@ TEST_F(DesktopStorePackageTest, BalancesSurviveAReopenOfTheSettings) {
         ASSERT_TRUE(store->Take("vc", 20).ok);
         // Closed without a delivery: the changes do not wait for their notifications.
     }
-    EXPECT_EQ(Balances(), "store.balance.boost=1|store.balance.char0=1|store.balance.vc=350");
+    EXPECT_EQ(Balances(), "store.boost=1|store.char0=1|store.vc=350");
 
     SettingsStore settings;
     ASSERT_TRUE(settings.Open(path));
@@ -78,9 +78,9 @@ TEST_F(DesktopStorePackageTest, BalancesSurviveAReopenOfTheSettings) {
 TEST_F(DesktopStorePackageTest, StoredValuesOutOfRangeReadAsTheNearestAllowed) {
     SettingsStore settings;
     ASSERT_TRUE(settings.Open(path));
-    settings.SetInt("store.balance.char0", 5);
-    settings.SetInt("store.balance.vc", -3);
-    settings.SetInt("store.balance.boost", int64_t{1} << 40);
+    settings.SetInt("store.char0", 5);
+    settings.SetInt("store.vc", -3);
+    settings.SetInt("store.boost", int64_t{1} << 40);
     auto store = Ready(settings);
     EXPECT_EQ(store->GetBalance("char0"), 1);
     EXPECT_EQ(store->GetBalance("vc"), 0);
@@ -116,11 +116,11 @@ TEST_F(DesktopStorePackageTest, ChangesTheFileCannotTakeNowAreHeldAndWrittenLate
     EXPECT_EQ(heldLines, 1) << log.All();
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    EXPECT_EQ(Balances(), "store.balance.vc=300");
+    EXPECT_EQ(Balances(), "store.vc=300");
 
     ASSERT_TRUE(store->Give("boost", 1).ok);
     EXPECT_FALSE(settings.inMemoryOnly());
-    EXPECT_EQ(Balances(), "store.balance.boost=1|store.balance.char0=1|store.balance.vc=210");
+    EXPECT_EQ(Balances(), "store.boost=1|store.char0=1|store.vc=210");
     store->DeliverNotifications();
     EXPECT_EQ(notices.lines,
               (std::vector<std::string>{"currency vc 310 +10", "currency vc 210 -100",
