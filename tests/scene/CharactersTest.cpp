@@ -214,14 +214,12 @@ TEST(CharacterMeshes, AreWholeFlatShadedAndColouredAFacetAtATime) {
     EXPECT_FALSE(CharacterMeshes::Make(-1));
 }
 
-// The facets lit from outside: seen along its outward normal, a facet's centre lies on the far
-// side of the solid from the eye only if the normal points inwards. Checked on the whole mesh
-// the way a player sees it: the front and top, where faces and eyes are, face the light.
+// Normals point out of the solids: the frontmost facets (where faces and eyes are) face the
+// viewer and the topmost face up, so the sun lights what a player sees.
 TEST(CharacterMeshes, FacetsFacingTheViewerAreTurnedTowardsIt) {
     for (int i = 0; i < CharacterMeshes::kCount; ++i) {
         SCOPED_TRACE(std::string(CharacterMeshes::Name(i)));
         const auto m = CharacterMeshes::Make(i);
-        // The frontmost facets (least z) must face -z, the topmost +y.
         float minZ = 1e9f, maxY = -1e9f;
         for (const glm::vec3& p : m->positions) {
             minZ = std::min(minZ, p.z);
