@@ -34,7 +34,11 @@ struct StoreResult {
 // - Buy takes a good's price and sets the good's balance (1 for a lifetime good) together, or
 //   neither: refused for an unknown good, one already owned for life, or too few coins.
 // - A change of a currency raises `currencyBalanceChanged` (currency id, new balance, amount
-//   added — negative for what was taken); a change of a good raises `goodBalanceChanged`.
+//   added — negative for what was taken); a change of a good raises `goodBalanceChanged`. A buy
+//   raises the currency's (minus the price; none for a free good), then the good's (+1).
+// - Giving or taking 0 is done and raises nothing. A refused change raises nothing.
+// - Notifications come in the order of the changes. A handler may change balances: its change
+//   is made at once and notified by the next delivery.
 class StorePackage {
   public:
     virtual ~StorePackage() = default;

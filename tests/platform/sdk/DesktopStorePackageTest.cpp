@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
 

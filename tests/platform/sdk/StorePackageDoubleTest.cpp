@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "core/EngineContext.h"
 #include "platform/sdk/StoreTestSupport.h"
 #include "platform/sys/SysTestSupport.h"
