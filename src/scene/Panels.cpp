@@ -367,7 +367,7 @@ SceneObject* MakePurchasePage(Engine& e) {
     auto* screen = root->AddComponent<UIPurchase>();
     screen->canvas = root->AddComponent<vx::Canvas>();
     Backdrop(e, "Backdrop", root, kNight);
-    Label(e, "Title", root, "CHARACTERS", 64, kWhite, {0.5f, 1}, {0, -150}, {640, 90});
+    Label(e, "Title", root, "CHARACTERS", 56, kWhite, {0.5f, 1}, {0, -160}, {440, 80});
     // The stage: a soft light the chosen character stands in.
     Picture(e, "Stage", root, vx::PictureId::Circle, Color(kGold.r, kGold.g, kGold.b, 0.16f),
             kCentre, {0, 0}, {330, 330});

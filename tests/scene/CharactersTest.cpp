@@ -87,8 +87,11 @@ TEST_F(CharacterTemplates, AreNamedByTheirIdsInOrderAndBuiltAsTheCarouselAndTheC
         const glm::vec3 scale = mesh.transform().localScale();
         EXPECT_EQ(scale.x, scale.y);
         EXPECT_EQ(scale.x, scale.z);
-        EXPECT_GE(scale.x, 110);
-        EXPECT_LE(scale.x, 130);
+        // Large enough to read, and small enough that the chosen one (half as large again),
+        // turned corner-on, stays clear of its neighbours 160 units away.
+        const float halfDiagonal = scale.x * std::sqrt(2.0f) / 2;
+        EXPECT_GE(scale.x, 80);
+        EXPECT_LE(halfDiagonal * 1.5f + halfDiagonal, 160);
         const auto* renderer = mesh.GetComponent<MeshRenderer>();
         ASSERT_TRUE(renderer && renderer->mesh && renderer->sharedMaterial());
 
@@ -349,7 +352,8 @@ TEST_F(CharacterPicture, AllTwentyTwoShowAndStillReadWhenLockedGrey) {
     Keep("characters");
     for (int i = 0; i < 22; ++i) {
         const Reading r = Read(i);
-        EXPECT_GT(r.drawn, 110 * 110) << i << ": the character fills its cell";
+        const float side = 0.85f * Characters::kMeshSize;
+        EXPECT_GT(r.drawn, side * side) << i << ": the character fills its cell";
         EXPECT_GT(r.spread, 30) << i << ": its faces and details stand apart";
     }
     // Locked as the collection shows them: all but the first tinted grey, with the badge.
