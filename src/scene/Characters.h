@@ -21,7 +21,7 @@ class Engine;
 //           drawn over the mesh, not taking taps.
 struct Characters {
     static constexpr float kTapSize = 200;
-    static constexpr float kMeshSize = 90;  // canvas units the unit-sized mesh spans
+    static constexpr float kMeshSize = 90;   // canvas units the unit-sized mesh spans
     static constexpr float kViewTilt = -20;  // degrees about x
 
     static std::vector<vx::Handle<vx::SceneObject>> MakeTemplates(vx::Engine& engine);
