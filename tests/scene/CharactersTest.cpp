@@ -280,13 +280,7 @@ class CharacterPicture : public CharacterTemplates {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         CharacterTemplates::SetUp();
-        SdlOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
-        o.audio = false;
-        ASSERT_TRUE(sdl.Init(o)) << "no offscreen GL ES 3.0";
+        ASSERT_TRUE(sdl.Init(HiddenSurface(kWidth, kHeight))) << "no offscreen GL ES 3.0";
         sdl.Attach(*engine);
         SceneObject* cam = engine->Create("Main Camera");
         cam->AddComponent<Camera>()->backgroundColor = kBackground;

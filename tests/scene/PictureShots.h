@@ -31,13 +31,7 @@ class PictureShots : public GameFixture {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         GameFixture::SetUp();
         SoundManager::isSound = false;
-        SdlOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
-        o.audio = false;
-        ASSERT_TRUE(sdl.Init(o)) << "no offscreen GL ES 3.0";
+        ASSERT_TRUE(sdl.Init(HiddenSurface(kWidth, kHeight))) << "no offscreen GL ES 3.0";
         sdl.Attach(*engine);
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);

@@ -26,6 +26,17 @@ namespace vx::test {
 
 using Rgba = glm::ivec4;
 
+// A hidden, unpaced, silent surface of the given size: what the offscreen tests draw on.
+inline SdlOptions HiddenSurface(int width, int height) {
+    SdlOptions o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.vsync = false;
+    o.audio = false;
+    return o;
+}
+
 inline Rgba PixelAt(const Texture& t, int x, int y) {
     const uint8_t* p = &t.rgba[(static_cast<size_t>(y) * t.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -102,13 +113,7 @@ class OffscreenTest : public ::testing::Test {
         engine.reset();  // one engine at a time
         engine = std::make_unique<Engine>();
         backend = std::make_unique<SdlBackend>();
-        SdlOptions o;
-        o.width = width;
-        o.height = height;
-        o.hidden = true;
-        o.vsync = false;
-        o.audio = false;
-        ASSERT_TRUE(backend->Init(o))
+        ASSERT_TRUE(backend->Init(HiddenSurface(width, height)))
             << "offscreen GL ES 3.0 is needed (SDL_VIDEODRIVER=offscreen)";
         backend->Attach(*engine);
     }
