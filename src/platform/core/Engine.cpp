@@ -334,12 +334,21 @@ void Engine::SendSceneMessage(std::string objectName, std::string method, std::s
     messages_.push_back({std::move(objectName), std::move(method), std::move(argument)});
 }
 
+void Engine::Post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(messageMutex_);
+    tasks_.push_back(std::move(task));
+}
+
 void Engine::DeliverMessages() {
     {
         std::lock_guard<std::mutex> lock(messageMutex_);
-        if (messages_.empty()) return;
+        if (messages_.empty() && tasks_.empty()) return;
         messagesProcessing_.swap(messages_);
+        tasksProcessing_.swap(tasks_);
     }
+    // Tasks posted by these run in the next frame.
+    for (auto& task : tasksProcessing_) task();
+    tasksProcessing_.clear();
     for (const Message& m : messagesProcessing_) {
         SceneObject* o = FindByName(m.object);
         if (!o) {

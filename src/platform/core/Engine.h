@@ -95,6 +95,9 @@ class Engine {
     // Scene messages may come from any thread; they are delivered on the main loop: `method` with
     // `argument` on the components of the active object named `objectName`.
     void SendSceneMessage(std::string objectName, std::string method, std::string argument);
+    // Runs `task` on the main loop, at the point where scene messages are delivered, in the
+    // order posted. Safe from any thread: how an SDK's callbacks reach the game.
+    void Post(std::function<void()> task);
 
     void RequestQuit(int code = 0) {
         quitRequested_ = true;
@@ -143,6 +146,7 @@ class Engine {
     };
     std::mutex messageMutex_;
     std::vector<Message> messages_, messagesProcessing_;
+    std::vector<std::function<void()>> tasks_, tasksProcessing_;
 
     TimeState time_;
     InputState input_;
