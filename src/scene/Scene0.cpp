@@ -43,6 +43,7 @@
 #include "screens/SoundManager.h"
 #include "screens/Tutorial.h"
 #include "screens/UI.h"
+#include "sdk/ScreenTracker.h"
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
 #include "services/CrossPromotion.h"
@@ -346,6 +347,7 @@ void Scene0::Build(Engine& e) {
     e.Create("Buttons")->AddComponent<Buttons>();
 
     e.Create("AnalyticsService")->AddComponent<AnalyticsService>();
+    e.Create("ScreenTracker")->AddComponent<vx::ScreenTracker>();
     e.Create("SocialService")->AddComponent<SocialService>();
     e.Create("AdService")->AddComponent<AdService>();
     e.Create("CrossPromotion")->AddComponent<CrossPromotion>();

@@ -1,5 +1,9 @@
 #include "services/AnalyticsService.h"
 
+#include "core/EngineContext.h"
+#include "sdk/Analytics.h"
+#include "sdk/ScreenTracker.h"
+
 namespace {
 
 void Keep(std::vector<std::string>& list, const std::string& name) {
@@ -9,11 +13,15 @@ void Keep(std::vector<std::string>& list, const std::string& name) {
 
 }  // namespace
 
-// The screen tracker and the engine's analytics service take these once they are connected.
+// Screen views go through the scene's screen tracker, and nowhere without one.
 void AnalyticsService::Report(const std::string& sceneName) {
+    vx::ScreenTracker* tracker = vx::ScreenTracker::Instance();
+    if (!tracker) return;
     Keep(reports, sceneName);
+    tracker->LogScreen(sceneName);
 }
 
 void AnalyticsService::ReprotToUA(const std::string& eventName) {
     Keep(events, eventName);
+    vx::Context().analytics().SendCustomEvent(eventName);
 }

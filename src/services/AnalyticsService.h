@@ -7,8 +7,9 @@
 #include "core/Component.h"
 #include "foundation/GameStatic.h"
 
-// Usage statistics: screen views by name, and user-action events sent as custom events without
-// parameters. The names are constants of this class; the game sends nothing else.
+// Usage statistics: screen views by name through the scene's screen tracker (none without it),
+// and user-action events sent as custom events without parameters to the engine's analytics.
+// The names are constants of this class; the game sends nothing else.
 class AnalyticsService : public vx::ComponentOf<AnalyticsService> {
   public:
     static inline const std::string MENU_SCENE = "Vexlor - Menu";

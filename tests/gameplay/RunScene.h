@@ -30,6 +30,7 @@
 #include "screens/Tutorial.h"
 #include "screens/UI.h"
 #include "screens/UIGameOver.h"
+#include "sdk/ScreenTracker.h"
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
 #include "services/SocialService.h"
@@ -134,6 +135,7 @@ class RunScene : public GameFixture {
 
     void BuildScene(Engine& e) {
         e.Create("flow")->AddComponent<GameManager>();
+        e.Create("tracker")->AddComponent<ScreenTracker>();
 
         holder = e.Create("platforms");
         holder->transform().SetLocalPosition(holderStart);

@@ -24,6 +24,7 @@
 #include "screens/UI.h"
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
+#include "sdk/ScreenTracker.h"
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
 #include "services/CrossPromotion.h"
@@ -141,6 +142,7 @@ class ScreensScene : public GameFixture {
     void BuildScene(Engine& e) {
         e.Create("events")->AddComponent<EventSystem>();
         e.Create("flow")->AddComponent<GameManager>();
+        e.Create("tracker")->AddComponent<ScreenTracker>();
 
         SceneObject* soundObj = e.Create("sound");
         auto* sound = soundObj->AddComponent<SoundManager>();

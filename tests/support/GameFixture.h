@@ -6,14 +6,16 @@
 #include <unistd.h>
 
 #include "foundation/GameStatics.h"
+#include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
 #include "support/EngineFixture.h"
 #include "sys/Random.h"
 
 namespace vx::test {
 
-// An engine, a settings store in a folder of its own, a seeded random generator and the game's
-// static data as at program start (GameStatics::Reset) (the time scale is the new engine's 1).
+// An engine, a data folder and a settings store of its own, a seeded random generator and the
+// game's static data as at program start (GameStatics::Reset) (the time scale is the new engine's
+// 1).
 class GameFixture : public EngineFixture {
   protected:
     void SetUp() override {
@@ -24,6 +26,7 @@ class GameFixture : public EngineFixture {
                   std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        SetDataFolderOverride(folder.string());  // what the game writes stays in the test's folder
         SettingsStore::Get().Open((folder / "settings.db").string());
         Random::Seed(1234);
         GameStatics::Reset();
@@ -31,6 +34,7 @@ class GameFixture : public EngineFixture {
     void TearDown() override {
         EngineFixture::TearDown();
         SettingsStore::Get().Close();
+        SetDataFolderOverride("");
         std::filesystem::remove_all(folder);
     }
 

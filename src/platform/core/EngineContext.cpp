@@ -4,6 +4,7 @@
 
 #include "media/AudioSource.h"
 #include "render/Screen.h"
+#include "sdk/Analytics.h"
 #include "sdk/DesktopStorePackage.h"
 #include "sdk/StorePackage.h"
 #include "storage/SettingsStore.h"
@@ -37,7 +38,14 @@ class AbsentStore final : public StorePackage {
     static StoreResult Absent() { return StoreResult::Refused("no store package is installed"); }
 };
 
+class Nowhere final : public Analytics {
+  public:
+    void LogScreen(std::string_view) override {}
+    void SendCustomEvent(std::string_view) override {}
+};
+
 SilentOutput silent;
+Nowhere nowhere;
 FailingReader failing;
 AbsentStore absentStore;
 
@@ -85,6 +93,17 @@ StorePackage& EngineContext::store() const {
     if (!engine_) return absentStore;
     if (!deviceStore_) deviceStore_ = std::make_unique<DesktopStorePackage>(SettingsStore::Get());
     return *deviceStore_;
+}
+
+Analytics& EngineContext::analytics() const {
+    if (analytics_) return *analytics_;
+    if (!engine_) return nowhere;
+    if (!deviceAnalytics_) deviceAnalytics_ = std::make_unique<DesktopAnalytics>();
+    return *deviceAnalytics_;
+}
+
+void EngineContext::SetAnalytics(Analytics* analytics) {
+    if (engine_) analytics_ = analytics;
 }
 
 void EngineContext::DeliverStoreNotifications() {

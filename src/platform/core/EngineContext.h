@@ -6,6 +6,7 @@
 
 namespace vx {
 
+class Analytics;
 class AudioOutput;
 class Camera;
 class Engine;
@@ -54,6 +55,10 @@ class EngineContext {
     void SetStore(StorePackage* store);
     // The engine calls it once a frame, right after the scene messages.
     void DeliverStoreNotifications();
+    // Where usage statistics go (sdk/Analytics.h): the installed one, else the device's own
+    // file in the data folder, made when first asked for; in the null context, nowhere.
+    Analytics& analytics() const;
+    void SetAnalytics(Analytics* analytics);
 
   private:
     friend EngineContext& Context();
@@ -71,6 +76,8 @@ class EngineContext {
     ScreenReader* screenReader_ = nullptr;
     StorePackage* store_ = nullptr;
     mutable std::unique_ptr<StorePackage> deviceStore_;
+    Analytics* analytics_ = nullptr;
+    mutable std::unique_ptr<Analytics> deviceAnalytics_;
 };
 
 // The live engine's context, or the null context.
