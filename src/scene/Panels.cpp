@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Engine.h"
 #include "economy/PurchaseManager.h"
@@ -9,6 +11,8 @@
 #include "economy/UIFreeGift.h"
 #include "economy/UIPurchase.h"
 #include "gameplay/PV.h"
+#include "gameplay/YRotation.h"
+#include "scene/Characters.h"
 #include "scene/TextOutline.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
@@ -333,30 +337,7 @@ SceneObject* MakeGameOver(Engine& e) {
     return panel;
 }
 
-// ---- the coins screen and the two gift panels ------------------------------------------------
-
-// A page over the whole screen: dark backdrop, title, a picture in a ring, a line of text and the
-// back button in the top-left corner.
-struct Page {
-    SceneObject* root;
-    vx::Button* back;
-};
-Page MakePage(Engine& e, const std::string& name, const std::string& title, vx::PictureId icon,
-              Color iconColor, const std::string& line) {
-    SceneObject* root = e.CreateTemplate(name);
-    root->AddComponent<vx::RectTransform>()->Stretch();
-    // Opaque: nothing of the run, its score included, shows through a page.
-    Backdrop(e, "Backdrop", root, kNight);
-    Label(e, "Title", root, title, 64, kWhite, {0.5f, 1}, {0, -150}, {640, 90});
-    Picture(e, "Glow", root, vx::PictureId::Circle,
-            Color(iconColor.r, iconColor.g, iconColor.b, 0.18f), kCentre, {0, 40}, {330, 330});
-    Picture(e, "Disc", root, vx::PictureId::Circle, kWhite, kCentre, {0, 40}, {240, 240});
-    Picture(e, "Icon", root, icon, iconColor, kCentre, {0, 40}, {140, 140});
-    Label(e, "Line", root, line, 34, Color(1, 1, 1, 0.8f), kCentre, {0, -170}, {600, 60});
-    Round back = RoundButton(e, "BackButton", root, {0, 0}, 96, vx::PictureId::Back, kWhite, kInk);
-    back.button->object().GetComponent<vx::RectTransform>()->Place({0, 1}, {84, -84}, {96, 96});
-    return {root, back.button};
-}
+// ---- the coins screen ---------------------------------------------------------------------------
 
 // The coins screen: the balance under the title, the characters' carousel across the middle of
 // the screen (built under the page's own canvas each time it opens), a stage under the chosen
@@ -394,18 +375,280 @@ SceneObject* MakePurchasePage(Engine& e) {
     return root;
 }
 
+// ---- the two gift panels ----------------------------------------------------------------------
+
+Color Darker(Color c, float share) {
+    return Color(c.r * share, c.g * share, c.b * share, c.a);
+}
+
+// The top-left back button of a full-screen page.
+vx::Button* PageBackButton(Engine& e, SceneObject* root) {
+    Round back = RoundButton(e, "BackButton", root, {0, 0}, 96, vx::PictureId::Back, kWhite, kInk);
+    back.button->object().GetComponent<vx::RectTransform>()->Place({0, 1}, {84, -84}, {96, 96});
+    return back.button;
+}
+
+// The gift panels' page: the dark backdrop, a soft light where the gift stands, the title and
+// a line under it.
+SceneObject* GiftPage(Engine& e, const std::string& name, const std::string& title,
+                      const std::string& line, Color light) {
+    SceneObject* root = e.CreateTemplate(name);
+    root->AddComponent<vx::RectTransform>()->Stretch();
+    // Opaque: nothing of the run, its score included, shows through.
+    Backdrop(e, "Backdrop", root, kNight);
+    Picture(e, "Light", root, vx::PictureId::Circle, Color(light.r, light.g, light.b, 0.1f),
+            kCentre, {0, 20}, {700, 700});
+    Picture(e, "LightCore", root, vx::PictureId::Circle, Color(light.r, light.g, light.b, 0.1f),
+            kCentre, {0, 20}, {460, 460});
+    Label(e, "Title", root, title, 64, kWhite, {0.5f, 1}, {0, -170}, {640, 90});
+    Label(e, "Line", root, line, 32, Color(1, 1, 1, 0.7f), {0.5f, 1}, {0, -250}, {640, 50});
+    return root;
+}
+
+// The box's opening, 1 s long: it shakes, squashes, springs up and its lid pops off in a flash
+// of light. Paths are from the object that holds the box's pictures.
+std::shared_ptr<vx::AnimationClip> OpenClip(float size) {
+    auto clip = std::make_shared<vx::AnimationClip>();
+    clip->length = 1;
+    clip->tracks.push_back({"Art",
+                            vx::AnimatedProperty::PositionX,
+                            {{{0, 0},
+                              {0.05f, -14},
+                              {0.1f, 14},
+                              {0.15f, -14},
+                              {0.2f, 14},
+                              {0.25f, -12},
+                              {0.3f, 12},
+                              {0.35f, -8},
+                              {0.4f, 8},
+                              {0.45f, 0}}}});
+    clip->tracks.push_back({"Art",
+                            vx::AnimatedProperty::ScaleY,
+                            {{{0.45f, 1}, {0.56f, 0.8f}, {0.64f, 1.12f}, {0.74f, 1}}}});
+    clip->tracks.push_back({"Art",
+                            vx::AnimatedProperty::ScaleX,
+                            {{{0.45f, 1}, {0.56f, 1.12f}, {0.64f, 0.94f}, {0.74f, 1}}}});
+    clip->tracks.push_back(
+        {"Art/Lid", vx::AnimatedProperty::PositionY, {{{0.58f, 0}, {0.82f, size * 0.7f}}}});
+    for (const char* part : {"Face", "Band", "BowLeft", "BowRight", "Knot"})
+        clip->tracks.push_back({std::string("Art/Lid/") + part,
+                                vx::AnimatedProperty::Alpha,
+                                {{{0.72f, 1}, {0.95f, 0}}}});
+    // The light grows out of the box: a wide soft halo round a brighter core.
+    const vx::AnimationCurve grow{{{0.56f, 0.3f}, {0.9f, 1.3f}}};
+    for (const auto& [part, alpha] : {std::pair{"Flash", 0.28f}, std::pair{"FlashCore", 0.5f}}) {
+        clip->tracks.push_back({part, vx::AnimatedProperty::ScaleX, grow});
+        clip->tracks.push_back({part, vx::AnimatedProperty::ScaleY, grow});
+        clip->tracks.push_back(
+            {part, vx::AnimatedProperty::Alpha, {{{0.56f, 0}, {0.72f, alpha}, {1, alpha * 0.8f}}}});
+    }
+    return clip;
+}
+
+// A little hop every couple of seconds, asking to be tapped.
+std::shared_ptr<vx::AnimationClip> WiggleClip() {
+    auto clip = std::make_shared<vx::AnimationClip>();
+    clip->loop = true;
+    clip->length = 2;
+    clip->tracks.push_back(
+        {"Art",
+         vx::AnimatedProperty::ScaleY,
+         {{{0, 1}, {1.3f, 1}, {1.42f, 0.9f}, {1.56f, 1.08f}, {1.7f, 0.97f}, {1.8f, 1}}}});
+    clip->tracks.push_back(
+        {"Art",
+         vx::AnimatedProperty::ScaleX,
+         {{{0, 1}, {1.3f, 1}, {1.42f, 1.07f}, {1.56f, 0.95f}, {1.7f, 1.02f}, {1.8f, 1}}}});
+    return clip;
+}
+
+// A gift box of `size` canvas units, drawn under `parent` from rounded boxes: a flash of light
+// behind it (hidden until it opens), its shadow, the body with a ribbon and the lid with its band
+// and bow. The animator on `parent` plays the opening on "triggerToOpen".
+vx::Animator* GiftBoxArt(Engine& e, SceneObject* parent, float size, Color body, Color ribbon,
+                         bool wiggle) {
+    const float s = size;
+    Picture(e, "Flash", parent, vx::PictureId::Circle, Color(1, 0.92f, 0.6f, 0), kCentre,
+            {0, s * 0.15f}, glm::vec2(s * 1.8f));
+    Picture(e, "FlashCore", parent, vx::PictureId::Circle, Color(1, 0.96f, 0.8f, 0), kCentre,
+            {0, s * 0.15f}, glm::vec2(s * 1.1f));
+    Picture(e, "Shadow", parent, vx::PictureId::Circle, Color(0, 0, 0, 0.3f), kCentre,
+            {0, -s * 0.5f}, {s * 1.05f, s * 0.2f});
+    SceneObject* art = Group(e, "Art", parent);
+    art->GetComponent<vx::RectTransform>()->pivot = {0.5f, 0};  // it squashes on the ground
+
+    SceneObject* bodyNode = Node(e, "Body", art, kCentre, {0, -s * 0.19f}, {s * 0.86f, s * 0.62f});
+    RoundedBox(e, "Face", bodyNode, body, kCentre, {0, 0}, {s * 0.86f, s * 0.62f}, s * 0.06f,
+               false);
+    RoundedBox(e, "Side", bodyNode, Darker(body, 0.82f), kCentre, {s * 0.28f, 0},
+               {s * 0.3f, s * 0.62f}, s * 0.06f, false);
+    Picture(e, "Under", bodyNode, vx::PictureId::None, Darker(body, 0.7f), kCentre, {0, s * 0.27f},
+            {s * 0.86f, s * 0.08f});
+    Picture(e, "Ribbon", bodyNode, vx::PictureId::None, ribbon, kCentre, {0, 0},
+            {s * 0.16f, s * 0.62f});
+
+    SceneObject* lid = Node(e, "Lid", art, kCentre, {0, s * 0.18f}, {s, s * 0.2f});
+    Picture(e, "BowLeft", lid, vx::PictureId::Circle, ribbon, kCentre, {-s * 0.12f, s * 0.17f},
+            {s * 0.26f, s * 0.2f});
+    Picture(e, "BowRight", lid, vx::PictureId::Circle, ribbon, kCentre, {s * 0.12f, s * 0.17f},
+            {s * 0.26f, s * 0.2f});
+    RoundedBox(e, "Face", lid, Darker(body, 0.9f), kCentre, {0, 0}, {s, s * 0.2f}, s * 0.05f,
+               false);
+    Picture(e, "Band", lid, vx::PictureId::None, ribbon, kCentre, {0, 0}, {s * 0.17f, s * 0.2f});
+    Picture(e, "Knot", lid, vx::PictureId::Circle, Darker(ribbon, 0.85f), kCentre, {0, s * 0.12f},
+            glm::vec2(s * 0.11f));
+
+    auto* animator = parent->AddComponent<vx::Animator>();
+    animator->states.push_back({"Idle", wiggle ? WiggleClip() : nullptr, ""});
+    animator->states.push_back({"Open", OpenClip(s), ""});
+    animator->transitions.push_back({"", "triggerToOpen", "Open"});
+    return animator;
+}
+
+// A burst of `count` pictures, hidden until it plays.
+vx::UIParticleSystem* Burst(Engine& e, SceneObject* parent, glm::vec2 at, int count,
+                            vx::PictureId picture, const std::vector<Color>& colors, float size) {
+    SceneObject* burst = Node(e, "Burst", parent, kCentre, at, {10, 10});
+    auto* particles = burst->AddComponent<vx::UIParticleSystem>();
+    for (int i = 0; i < count; ++i) {
+        vx::Image* p = Picture(e, "Piece" + std::to_string(i), burst, picture,
+                               colors[static_cast<size_t>(i) % colors.size()], kCentre, {0, 0},
+                               glm::vec2(size + static_cast<float>(i % 3) * size * 0.25f));
+        p->object().SetActive(false);
+        particles->particles.emplace_back(p);
+    }
+    return particles;
+}
+
+// The hand that points at what to tap, nodding towards it.
+std::shared_ptr<vx::AnimationClip> NodClip() {
+    auto clip = std::make_shared<vx::AnimationClip>();
+    clip->loop = true;
+    clip->length = 1;
+    clip->tracks.push_back({"", vx::AnimatedProperty::PositionY, {{{0, 0}, {0.5f, 22}, {1, 0}}}});
+    return clip;
+}
+
 SceneObject* MakeFreeGift(Engine& e) {
-    Page page =
-        MakePage(e, "FreeGift", "FREE GIFT", vx::PictureId::Gift, kGreen, "A PRESENT FOR YOU");
-    page.back->AddListener(page.root->AddComponent<UIFreeGift>(), &UIFreeGift::Back);
-    return page.root;
+    SceneObject* root = GiftPage(e, "FreeGift", "FREE GIFT", "A PRESENT FOR YOU", kGreen);
+    auto* gift = root->AddComponent<UIFreeGift>();
+
+    // The holder stands on the ground line; the box drops in with it and squashes there.
+    SceneObject* holder = e.Create("GiftBoxHolder", root);
+    auto* holderRect = holder->AddComponent<vx::RectTransform>();
+    holderRect->pivot = {0.5f, 0};
+    holderRect->Place(kCentre, {0, -170}, {300, 300});
+    SceneObject* box = Node(e, "GiftBox", holder, kCentre, {0, 0}, {280, 280});
+    auto* tapArea = box->AddComponent<vx::Image>();
+    tapArea->color = Color(1, 1, 1, 0);
+    tapArea->raycastTarget = true;
+    auto* open = box->AddComponent<vx::Button>();
+    open->pressedScale = kPressedScale;
+    open->AddListener(gift, &UIFreeGift::OpenGiftBox);
+    gift->UIGiftBoxAnimator = GiftBoxArt(e, box, 280, kGreen, kGold, true);
+    gift->UIGiftBox = box;
+    gift->UIGiftBoxHolder = holder;
+
+    // What was won: the amount, large, on a ruby.
+    vx::Text* value = Label(e, "GiftValue", root, "20", 210, kGold, kCentre, {50, 20}, {400, 240});
+    Picture(e, "Ruby", &value->object(), vx::PictureId::Ruby, kRuby, kCentre, {-190, 0},
+            {120, 120});
+    Label(e, "Caption", &value->object(), "COINS FOR YOU", 40, Color(1, 1, 1, 0.85f), kCentre,
+          {-50, -170}, {500, 60});
+    value->object().SetActive(false);
+    gift->UIGiftValue = value;
+    gift->coinParticleSystem =
+        Burst(e, root, {0, -30}, 24, vx::PictureId::Ruby, {kRuby, Color(1, 0.3f, 0.45f, 1)}, 36);
+
+    SceneObject* hint = Node(e, "Tutorial", root, kCentre, {0, -330}, {640, 200});
+    Label(e, "Text", hint, "TAP THE BOX TO OPEN IT", 36, kWhite, kCentre, {0, -40}, {640, 60});
+    vx::Image* hand =
+        Picture(e, "Hand", hint, vx::PictureId::Hand, kWhite, kCentre, {150, 70}, {110, 110});
+    auto* nod = hand->object().AddComponent<vx::Animator>();
+    nod->states.push_back({"Nod", NodClip(), ""});
+    gift->tutorial = hint;
+
+    vx::Button* back = PageBackButton(e, root);
+    back->AddListener(gift, &UIFreeGift::Back);
+    gift->backButton = &back->object();
+    return root;
+}
+
+// The carrier: a little delivery truck facing left, its bed under the box it carries.
+SceneObject* MakeCar(Engine& e, SceneObject* parent) {
+    SceneObject* car = Node(e, "Car", parent, kCentre, {0, 0}, {560, 320});
+    Picture(e, "Shadow", car, vx::PictureId::Circle, Color(0, 0, 0, 0.3f), kCentre, {-20, -208},
+            {600, 40});
+    RoundedBox(e, "Bed", car, kMist, kCentre, {40, -126}, {420, 44}, 14, false);
+    RoundedBox(e, "BedEdge", car, Darker(kMist, 0.78f), kCentre, {40, -142}, {420, 12}, 6, false);
+    RoundedBox(e, "Cab", car, kCoral, kCentre, {-236, -62}, {150, 172}, 26, false);
+    RoundedBox(e, "Window", car, Color(0.72f, 0.88f, 1, 1), kCentre, {-252, -20}, {96, 64}, 14,
+               false);
+    RoundedBox(e, "Door", car, Darker(kCoral, 0.86f), kCentre, {-226, -100}, {70, 6}, 3, false);
+    RoundedBox(e, "Bumper", car, kInk, kCentre, {-296, -140}, {44, 20}, 8, false);
+    Picture(e, "Light", car, vx::PictureId::Circle, kGold, kCentre, {-304, -104}, {22, 22});
+    for (float x : {-196.0f, 164.0f}) {
+        const std::string side = x < 0 ? "Front" : "Back";
+        Picture(e, side + "Wheel", car, vx::PictureId::Circle, kInk, kCentre, {x, -166}, {84, 84});
+        Picture(e, side + "Hub", car, vx::PictureId::Circle, kMist, kCentre, {x, -166}, {34, 34});
+    }
+    return car;
 }
 
 SceneObject* MakeCharacterGift(Engine& e) {
-    Page page = MakePage(e, "CharacterGift", "NEW CHARACTER", vx::PictureId::Character, kGold,
-                         "A NEW CUBE TO RUN");
-    page.back->AddListener(page.root->AddComponent<UICharacterGift>(), &UICharacterGift::Back);
-    return page.root;
+    SceneObject* root =
+        GiftPage(e, "CharacterGift", "NEW CHARACTER", "A SURPRISE IN EVERY BOX", kGold);
+    auto* gift = root->AddComponent<UICharacterGift>();
+
+    // The showcase, for the character won: a stage of light and the mesh, tipped towards the
+    // viewer and spinning.
+    SceneObject* showcase = Node(e, "CharacterShowCase", root, kCentre, {0, 20}, {420, 420});
+    Picture(e, "Stage", showcase, vx::PictureId::Circle, Color(kGold.r, kGold.g, kGold.b, 0.28f),
+            kCentre, {0, 0}, {420, 420});
+    Picture(e, "StageCore", showcase, vx::PictureId::Circle, Color(1, 1, 1, 0.12f), kCentre, {0, 0},
+            {300, 300});
+    SceneObject* view = e.Create("View", showcase);
+    view->transform().SetLocalEulerAngles({Characters::kViewTilt, 0, 0});
+    SceneObject* meshParent = e.Create("CharacterMeshParent", view);
+    meshParent->transform().SetLocalScale(glm::vec3(Characters::kMeshSize * 2.4f));
+    meshParent->AddComponent<YRotation>()->rotationSpeed = 70;
+    Label(e, "Caption", showcase, "IT IS YOURS!", 44, kWhite, kCentre, {0, -290}, {600, 64});
+    showcase->SetActive(false);
+    gift->UICharacterShowCase = showcase;
+    gift->UICharacterMeshParent = meshParent;
+
+    // The carrier waits off the right edge and brings the box in; the box stands on its bed.
+    SceneObject* car = MakeCar(e, root);
+    car->transform().SetLocalPosition({900, 0, 0});
+    SceneObject* box = Node(e, "GiftBox", car, kCentre, {0, 0}, {200, 200});
+    box->transform().SetLocalPosition({60, 0, 0});
+    SceneObject* holder = Node(e, "GiftBoxHolder", box, kCentre, {0, 0}, {200, 200});
+    gift->UIGiftBoxAnimator = GiftBoxArt(e, holder, 200, kCoral, kGold, false);
+    gift->UICar = car;
+    gift->UIGiftBox = box;
+    gift->UIGiftBoxHolder = holder;
+
+    // Use coins: open the box for a character's price.
+    const glm::vec2 pill{360, 112};
+    SceneObject* use = Node(e, "UseCoinButton", root, kCentre, {0, -380}, pill);
+    RoundedBox(e, "Shadow", use, kShade, kCentre, {0, -6}, pill, pill.y / 2, false);
+    RoundedBox(e, "Face", use, kGold, kCentre, {0, 0}, pill, pill.y / 2, true);
+    Label(e, "Label", use, "OPEN", 44, kInk, kCentre, {-66, 0}, {170, 70});
+    Picture(e, "Ruby", use, vx::PictureId::Ruby, kRuby, kCentre, {44, 0}, {44, 44});
+    vx::Text* price = Label(e, "Price", use, std::to_string(PurchaseManager::kCharacterPrice), 44,
+                            kInk, kCentre, {116, 0}, {110, 70});
+    price->align = vx::TextAlign::Left;
+    auto* useButton = use->AddComponent<vx::Button>();
+    useButton->pressedScale = kPressedScale;
+    useButton->AddListener(gift, &UICharacterGift::OpenGiftBox);
+    gift->UIUseCoinButton = use;
+
+    gift->particle = Burst(e, root, {0, 20}, 30, vx::PictureId::Star,
+                           {kGold, kCoral, kGreen, kWhite, Color(0.45f, 0.7f, 1, 1)}, 34);
+
+    vx::Button* back = PageBackButton(e, root);
+    back->AddListener(gift, &UICharacterGift::Back);
+    gift->UIBackButton = &back->object();
+    return root;
 }
 
 }  // namespace
