@@ -14,6 +14,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/ScoreManager.h"
 #include "scene/Panels.h"
+#include "sdk/DesktopAdNetwork.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 #include "ui/RectLayout.h"
@@ -155,7 +156,10 @@ void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
         return;
     }
     if (GlobalData::isGameOver) {
-        if (replay_) PressButton(engine, Panels::kReplayButton);
+        // A full-screen ad over the game-over screen is closed first, as a player closes it.
+        const bool adUp = engine.FindByName(vx::DesktopAdNetwork::kCloseButton) != nullptr;
+        if (replay_)
+            PressButton(engine, adUp ? vx::DesktopAdNetwork::kCloseButton : Panels::kReplayButton);
         plannedZ_.reset();
         return;
     }

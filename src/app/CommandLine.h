@@ -24,8 +24,10 @@ struct Options {
 
 // The build settings the game reads (assets/build-settings.json holds each of them); --setting
 // takes only these.
-inline constexpr const char* kBuildSettingKeys[] = {"leaderboard_id", "rate_url", "social_page_url",
-                                                    "ios_rate_url", "antialiasing"};
+inline constexpr const char* kBuildSettingKeys[] = {
+    "leaderboard_id",      "rate_url",      "social_page_url",     "ios_rate_url",
+    "antialiasing",        "ads_fill",      "android_banner_id",   "android_interstitial_id",
+    "android_rewarded_id", "ios_banner_id", "ios_interstitial_id", "ios_rewarded_id"};
 
 struct ParseResult {
     Options options;

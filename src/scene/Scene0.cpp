@@ -49,6 +49,7 @@
 #include "services/CrossPromotion.h"
 #include "services/PushNotification.h"
 #include "services/SocialService.h"
+#include "sys/BuildSettings.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
 #include "ui/Graphic.h"
@@ -349,7 +350,18 @@ void Scene0::Build(Engine& e) {
     e.Create("AnalyticsService")->AddComponent<AnalyticsService>();
     e.Create("ScreenTracker")->AddComponent<vx::ScreenTracker>();
     e.Create("SocialService")->AddComponent<SocialService>();
-    e.Create("AdService")->AddComponent<AdService>();
+    // The ads outlive the scene: the store-ready chain starts them once per run of the program.
+    if (!AdService::Instance) {
+        SceneObject* adsObj = e.Create("AdService");
+        e.KeepAcrossLoads(adsObj);
+        auto* ads = adsObj->AddComponent<AdService>();
+        ads->AndroidBannerID = vx::BuildSettings::Get("android_banner_id");
+        ads->AndroidInterstitialID = vx::BuildSettings::Get("android_interstitial_id");
+        ads->AndroidRewardedID = vx::BuildSettings::Get("android_rewarded_id");
+        ads->iOSBannerID = vx::BuildSettings::Get("ios_banner_id");
+        ads->iOSInterstitialID = vx::BuildSettings::Get("ios_interstitial_id");
+        ads->iOSRewardedID = vx::BuildSettings::Get("ios_rewarded_id");
+    }
     e.Create("CrossPromotion")->AddComponent<CrossPromotion>();
     e.Create("IncentiveService")->AddComponent<IncentiveService>();
     e.Create("PushNotification")->AddComponent<PushNotification>();

@@ -4,10 +4,16 @@
 
 #include "media/AudioSource.h"
 #include "render/Screen.h"
+#include "sdk/AdNetwork.h"
 #include "sdk/Analytics.h"
+#include "sdk/BannerView.h"
+#include "sdk/DesktopAdNetwork.h"
 #include "sdk/DesktopStorePackage.h"
+#include "sdk/InterstitialAd.h"
+#include "sdk/RewardedAd.h"
 #include "sdk/StorePackage.h"
 #include "storage/SettingsStore.h"
+#include "sys/BuildSettings.h"
 
 namespace vx {
 
@@ -44,7 +50,39 @@ class Nowhere final : public Analytics {
     void SendCustomEvent(std::string_view) override {}
 };
 
+// No ad network: it never starts, and its ads never load.
+class NoAds final : public AdNetwork {
+    struct Banner final : BannerView {
+        void LoadAd(const AdRequest&) override {}
+        void Show() override {}
+        void Hide() override {}
+    };
+    struct Interstitial final : InterstitialAd {
+        void LoadAd(const AdRequest&) override {}
+        bool IsLoaded() const override { return false; }
+        void Show() override {}
+    };
+    struct Rewarded final : RewardedAd {
+        void LoadAd(const AdRequest&) override {}
+        bool IsLoaded() const override { return false; }
+        void Show() override {}
+    };
+
+  public:
+    void Initialize(std::function<void(const AdInitStatus&)>) override {}
+    std::shared_ptr<BannerView> CreateBanner(std::string_view, AdSize, AdPosition) override {
+        return std::make_shared<Banner>();
+    }
+    std::shared_ptr<InterstitialAd> CreateInterstitial(std::string_view) override {
+        return std::make_shared<Interstitial>();
+    }
+    std::shared_ptr<RewardedAd> CreateRewardedAd(std::string_view) override {
+        return std::make_shared<Rewarded>();
+    }
+};
+
 SilentOutput silent;
+NoAds noAds;
 Nowhere nowhere;
 FailingReader failing;
 AbsentStore absentStore;
@@ -104,6 +142,21 @@ Analytics& EngineContext::analytics() const {
 
 void EngineContext::SetAnalytics(Analytics* analytics) {
     if (engine_) analytics_ = analytics;
+}
+
+AdNetwork& EngineContext::ads() const {
+    if (ads_) return *ads_;
+    if (!engine_) return noAds;
+    if (!deviceAds_) {
+        const std::string fill = BuildSettings::Get("ads_fill");
+        if (fill != "true" && fill != "false") return noAds;
+        deviceAds_ = std::make_unique<DesktopAdNetwork>(*engine_, fill == "true");
+    }
+    return *deviceAds_;
+}
+
+void EngineContext::SetAds(AdNetwork* ads) {
+    if (engine_) ads_ = ads;
 }
 
 void EngineContext::DeliverStoreNotifications() {

@@ -6,6 +6,7 @@
 
 namespace vx {
 
+class AdNetwork;
 class Analytics;
 class AudioOutput;
 class Camera;
@@ -59,6 +60,13 @@ class EngineContext {
     // file in the data folder, made when first asked for; in the null context, nowhere.
     Analytics& analytics() const;
     void SetAnalytics(Analytics* analytics);
+    // The ad network (sdk/AdNetwork.h): the installed one, else the device's own
+    // (sdk/DesktopAdNetwork.h), made when first asked for, filling its ads as the build setting
+    // "ads_fill" says ("true" or "false"). Without that setting, and in the null context, a network
+    // that never starts, so no ad is ever made. The installer keeps an installed one alive while
+    // installed; installing null goes back to the device's.
+    AdNetwork& ads() const;
+    void SetAds(AdNetwork* ads);
 
   private:
     friend EngineContext& Context();
@@ -78,6 +86,8 @@ class EngineContext {
     mutable std::unique_ptr<StorePackage> deviceStore_;
     Analytics* analytics_ = nullptr;
     mutable std::unique_ptr<Analytics> deviceAnalytics_;
+    AdNetwork* ads_ = nullptr;
+    mutable std::unique_ptr<AdNetwork> deviceAds_;
 };
 
 // The live engine's context, or the null context.
