@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "economy/GiftScene.h"
+#include "services/AdService.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vx::test::GiftScene;
+
+// What the game-over screen offers after a run, by the state of the device.
+struct OfferCase {
+    const char* name;
+    int giftTakenHoursAgo;  // < 0: never taken
+    int coins;
+    bool allOwned;
+    bool liked;
+    std::vector<bool> offers;  // video, gift, character, like
+    std::vector<std::string> reported;
+};
+
+class OffersAfterARun : public GiftScene, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OffersAfterARun, ByWhatTheDeviceHolds) {
+    const OfferCase& c = GetParam();
+    ASSERT_FALSE(AdService::IsVideoAvailable()) << "these cases have no video loaded";
+    if (c.giftTakenHoursAgo >= 0) GiftTakenAt(kStart - std::chrono::hours(c.giftTakenHoursAgo));
+    if (c.allOwned) OwnAllBut("");
+    if (c.liked) vx::SettingsStore::Get().SetInt(IncentiveService::IS_LIKED, 1);
+    Seed("vc", c.coins);
+    Start();
+    Reported().clear();
+    GameOver();
+    EXPECT_EQ(Offers(), c.offers);
+    EXPECT_EQ(Reported(), c.reported);
+}
+
+const std::vector<bool> kGift{false, true, false, false};
+const std::vector<bool> kCharacter{false, false, true, false};
+const std::vector<bool> kGiftAndCharacter{false, true, true, false};
+const std::vector<bool> kLike{false, false, false, true};
+const std::vector<bool> kNone{false, false, false, false};
+const std::string kGiftOffered = "FREE_GIFT_OFFERED";
+const std::string kCharacterOffered = "CHARACTER_UNLOCK_OFFERED";
+const std::string kLikeOffered = "SHARE_BUTTON_OFFERED";
+
+INSTANTIATE_TEST_SUITE_P(
+    ByState, OffersAfterARun,
+    ::testing::Values(
+        OfferCase{"FreshInstallTheFirstGift", -1, 0, false, false, kGift, {kGiftOffered}},
+        OfferCase{"FirstGiftAndACharacter",
+                  -1,
+                  100,
+                  false,
+                  false,
+                  kGiftAndCharacter,
+                  {kGiftOffered, kCharacterOffered}},
+        OfferCase{"GiftDueAgain", 24, 0, false, false, kGift, {kGiftOffered}},
+        OfferCase{"GiftDueAndACharacter",
+                  30,
+                  150,
+                  false,
+                  false,
+                  kGiftAndCharacter,
+                  {kGiftOffered, kCharacterOffered}},
+        OfferCase{"ACharacterAffordable", 2, 100, false, false, kCharacter, {kCharacterOffered}},
+        OfferCase{"OneCoinShort", 2, 99, false, false, kLike, {kLikeOffered}},
+        OfferCase{"NothingLeftToWin", 2, 500, true, false, kLike, {kLikeOffered}},
+        OfferCase{"TheGiftEvenOnceLiked", 24, 0, false, true, kGift, {kGiftOffered}},
+        OfferCase{"NothingAtAllOnceLiked", 2, 0, false, true, kNone, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using OfferRules = GiftScene;
+
+TEST_F(OfferRules, BoxesShownTogetherStandInTheirOrderAcrossTheScreen) {
+    Seed("vc", 100);
+    Start();
+    GameOver();
+    const UIGameOver& s = *UIGameOver::Instance;
+    ASSERT_EQ(Offers(), (std::vector<bool>{false, true, true, false}));
+    EXPECT_LT(vx::test::ScreenCentreOf(*s.UICoinBox.get()).x,
+              vx::test::ScreenCentreOf(*s.UICharacterGiftBox.get()).x);
+    EXPECT_NEAR(vx::test::ScreenCentreOf(*s.UICoinBox.get()).x +
+                    vx::test::ScreenCentreOf(*s.UICharacterGiftBox.get()).x,
+                720, 1)
+        << "the pair is centred";
+}
+
+TEST_F(OfferRules, TheFirstDecisionStartsTheGiftClockAndTheStoreReadyOneDoesNot) {
+    vx::SetClockOverride(Local(2020, 1, 5, 0, 7, 9));
+    Start();  // the store became ready with no game-over screen: nothing decided
+    EXPECT_EQ(Stored(IncentiveService::DAILY_OFFER_TIME), "");
+    EXPECT_TRUE(Reported().empty());
+    GameOver();
+    EXPECT_EQ(Stored(IncentiveService::DAILY_OFFER_TIME), "2020_1_5_0_7_9");
+}
+
+TEST_F(OfferRules, AStoredTimeTheGameDidNotWriteStartsTheClockAgain) {
+    vx::SettingsStore::Get().SetString(IncentiveService::DAILY_OFFER_TIME, "2019_3_7");
+    vx::SettingsStore::Get().SetInt(IncentiveService::FIRST_TIME_OFFER, 1);
+    Start();
+    GameOver();
+    EXPECT_EQ(Offers(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(Stored(IncentiveService::DAILY_OFFER_TIME), "2026_3_7_9_5_2");
+}
+
+TEST_F(OfferRules, EveryCoinChangeDecidesAgainWhileTheScreenIsUp) {
+    GiftTakenAt(kStart);
+    Seed("vc", 60);
+    Start();
+    GameOver();
+    ASSERT_EQ(Offers(), (std::vector<bool>{false, false, false, true}));
+    Reported().clear();
+    IStore::Give("vc", 40);
+    Step();
+    EXPECT_EQ(Offers(), (std::vector<bool>{false, false, true, false}))
+        << "the like box goes as the character comes";
+    EXPECT_EQ(Reported(), std::vector<std::string>{"CHARACTER_UNLOCK_OFFERED"});
+    IStore::Give("vc", 5);
+    Step();
+    EXPECT_EQ(Reported(),
+              (std::vector<std::string>{"CHARACTER_UNLOCK_OFFERED", "CHARACTER_UNLOCK_OFFERED"}))
+        << "each decision reports what it shows";
+}
+
+TEST_F(OfferRules, TheLikeBoxPaysOnceAndNeverComesBack) {
+    GiftTakenAt(kStart);
+    Start();
+    GameOver();
+    ASSERT_TRUE(Shown(UIGameOver::Instance->UIFBLike));
+    Tap(UIGameOver::Instance->UIFBLike);
+    Step();
+    EXPECT_EQ(IStore::GetBalance("vc"), 20);
+    EXPECT_FALSE(Shown(UIGameOver::Instance->UIFBLike));
+    for (int run = 0; run < 2; ++run) {
+        Reported().clear();
+        GameOver();
+        EXPECT_EQ(Offers(), (std::vector<bool>{false, false, false, false}));
+        EXPECT_TRUE(Reported().empty());
+    }
+}
+
+TEST_F(OfferRules, AfterAGiftTheNewScreenNoLongerOffersIt) {
+    Seed("vc", 100);
+    Start();
+    UIFreeGift& gift = OpenFreeGift();
+    Tap(gift.UIGiftBox);
+    Step(kSecond + 5);
+    Reported().clear();
+    PressBack();
+    Step(40);
+    EXPECT_EQ(Offers(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(Reported(), std::vector<std::string>{"CHARACTER_UNLOCK_OFFERED"});
+}
+
+}  // namespace
