@@ -400,8 +400,9 @@ SceneObject* GiftPage(Engine& e, const std::string& name, const std::string& tit
             kCentre, {0, 20}, {700, 700});
     Picture(e, "LightCore", root, vx::PictureId::Circle, Color(light.r, light.g, light.b, 0.1f),
             kCentre, {0, 20}, {460, 460});
-    Label(e, "Title", root, title, 64, kWhite, {0.5f, 1}, {0, -170}, {640, 90});
-    Label(e, "Line", root, line, 32, Color(1, 1, 1, 0.7f), {0.5f, 1}, {0, -250}, {640, 50});
+    // Below the back button, so the two never touch.
+    Label(e, "Title", root, title, 60, kWhite, {0.5f, 1}, {0, -200}, {640, 90});
+    Label(e, "Line", root, line, 32, Color(1, 1, 1, 0.7f), {0.5f, 1}, {0, -274}, {640, 50});
     return root;
 }
 

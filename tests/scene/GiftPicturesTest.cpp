@@ -33,6 +33,8 @@ TEST_F(GiftPictures, FreeGift) {
     ASSERT_TRUE(UIFreeGift::Instance->UIGiftValue->object().activeInHierarchy());
     EXPECT_EQ(UIFreeGift::Instance->UIGiftValue->text, "20");
     Keep("free_gift_opened");
+    Frame(60);
+    Keep("free_gift_paid");
 }
 
 TEST_F(GiftPictures, CharacterGift) {
