@@ -12,6 +12,7 @@
 #include "platform/ui/UiDriver.h"
 #include "screens/UI.h"
 #include "screens/UIGameOver.h"
+#include "sdk/AdNetworkDouble.h"
 #include "services/AnalyticsService.h"
 #include "sys/Clock.h"
 #include "ui/Button.h"
@@ -30,9 +31,12 @@ class GiftScene : public CollectionScene {
         CollectionScene::SetUp();
         UsePhoneScreen();
         SetClockOverride(kStart);
+        // No rewarded video loads unless a test lets it.
+        ads.rewarded = AdNetworkDouble::Answer::Never;
+        engine->context().SetAds(&ads);
     }
     void TearDown() override {
-        CollectionScene::TearDown();
+        CollectionScene::TearDown();  // the scene goes first, then its ad network
         SetClockOverride(std::nullopt);
     }
 
@@ -111,6 +115,8 @@ class GiftScene : public CollectionScene {
         }
     }
     static constexpr int kSecond = 60;  // frames
+
+    AdNetworkDouble ads;
 };
 
 }  // namespace vx::test

@@ -15,6 +15,7 @@ using vx::test::GiftScene;
 // What the game-over screen offers after a run, by the state of the device.
 struct OfferCase {
     const char* name;
+    bool video;             // a rewarded video has loaded
     int giftTakenHoursAgo;  // < 0: never taken
     int coins;
     bool allOwned;
@@ -27,12 +28,14 @@ class OffersAfterARun : public GiftScene, public ::testing::WithParamInterface<O
 
 TEST_P(OffersAfterARun, ByWhatTheDeviceHolds) {
     const OfferCase& c = GetParam();
-    ASSERT_FALSE(AdService::IsVideoAvailable()) << "these cases have no video loaded";
+    if (c.video) ads.rewarded = vx::AdNetworkDouble::Answer::Fill;
     if (c.giftTakenHoursAgo >= 0) GiftTakenAt(kStart - std::chrono::hours(c.giftTakenHoursAgo));
     if (c.allOwned) OwnAllBut("");
     if (c.liked) vx::SettingsStore::Get().SetInt(IncentiveService::IS_LIKED, 1);
     Seed("vc", c.coins);
     Start();
+    Step(5);  // the ad network starts and answers the first loads
+    ASSERT_EQ(AdService::IsVideoAvailable(), c.video);
     Reported().clear();
     GameOver();
     EXPECT_EQ(Offers(), c.offers);
@@ -44,6 +47,10 @@ const std::vector<bool> kCharacter{false, false, true, false};
 const std::vector<bool> kGiftAndCharacter{false, true, true, false};
 const std::vector<bool> kLike{false, false, false, true};
 const std::vector<bool> kNone{false, false, false, false};
+const std::vector<bool> kVideo{true, false, false, false};
+const std::vector<bool> kVideoAndCharacter{true, false, true, false};
+const std::vector<bool> kAll{true, true, true, false};
+const std::string kVideoOffered = "COIN_VIDEO_OFFERED";
 const std::string kGiftOffered = "FREE_GIFT_OFFERED";
 const std::string kCharacterOffered = "CHARACTER_UNLOCK_OFFERED";
 const std::string kLikeOffered = "SHARE_BUTTON_OFFERED";
@@ -51,27 +58,47 @@ const std::string kLikeOffered = "SHARE_BUTTON_OFFERED";
 INSTANTIATE_TEST_SUITE_P(
     ByState, OffersAfterARun,
     ::testing::Values(
-        OfferCase{"FreshInstallTheFirstGift", -1, 0, false, false, kGift, {kGiftOffered}},
+        OfferCase{"FreshInstallTheFirstGift", false, -1, 0, false, false, kGift, {kGiftOffered}},
         OfferCase{"FirstGiftAndACharacter",
+                  false,
                   -1,
                   100,
                   false,
                   false,
                   kGiftAndCharacter,
                   {kGiftOffered, kCharacterOffered}},
-        OfferCase{"GiftDueAgain", 24, 0, false, false, kGift, {kGiftOffered}},
+        OfferCase{"GiftDueAgain", false, 24, 0, false, false, kGift, {kGiftOffered}},
         OfferCase{"GiftDueAndACharacter",
+                  false,
                   30,
                   150,
                   false,
                   false,
                   kGiftAndCharacter,
                   {kGiftOffered, kCharacterOffered}},
-        OfferCase{"ACharacterAffordable", 2, 100, false, false, kCharacter, {kCharacterOffered}},
-        OfferCase{"OneCoinShort", 2, 99, false, false, kLike, {kLikeOffered}},
-        OfferCase{"NothingLeftToWin", 2, 500, true, false, kLike, {kLikeOffered}},
-        OfferCase{"TheGiftEvenOnceLiked", 24, 0, false, true, kGift, {kGiftOffered}},
-        OfferCase{"NothingAtAllOnceLiked", 2, 0, false, true, kNone, {}}),
+        OfferCase{
+            "ACharacterAffordable", false, 2, 100, false, false, kCharacter, {kCharacterOffered}},
+        OfferCase{"OneCoinShort", false, 2, 99, false, false, kLike, {kLikeOffered}},
+        OfferCase{"NothingLeftToWin", false, 2, 500, true, false, kLike, {kLikeOffered}},
+        OfferCase{"TheGiftEvenOnceLiked", false, 24, 0, false, true, kGift, {kGiftOffered}},
+        OfferCase{"AVideoAlone", true, 2, 0, false, false, kVideo, {kVideoOffered}},
+        OfferCase{"AVideoAndACharacter",
+                  true,
+                  2,
+                  150,
+                  false,
+                  false,
+                  kVideoAndCharacter,
+                  {kVideoOffered, kCharacterOffered}},
+        OfferCase{"EverythingButTheLike",
+                  true,
+                  -1,
+                  100,
+                  false,
+                  false,
+                  kAll,
+                  {kVideoOffered, kGiftOffered, kCharacterOffered}},
+        OfferCase{"NothingAtAllOnceLiked", false, 2, 0, false, true, kNone, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using OfferRules = GiftScene;
@@ -155,6 +182,21 @@ TEST_F(OfferRules, AfterAGiftTheNewScreenNoLongerOffersIt) {
     Step(40);
     EXPECT_EQ(Offers(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(Reported(), std::vector<std::string>{"CHARACTER_UNLOCK_OFFERED"});
+}
+
+TEST_F(OfferRules, AWatchedVideoPaysWithTheCoinBurst) {
+    ads.rewarded = vx::AdNetworkDouble::Answer::Fill;
+    ads.watch = vx::AdNetworkDouble::Watch::ToTheEnd;
+    GiftTakenAt(kStart);
+    Start();
+    Step(5);
+    GameOver();
+    ASSERT_TRUE(Shown(UIGameOver::Instance->UIGetCoinWithVideo));
+    Tap(UIGameOver::Instance->UIGetCoinWithVideo);
+    EXPECT_FALSE(Shown(UIGameOver::Instance->UIGetCoinWithVideo));
+    for (int f = 0; f < 10 && IStore::GetBalance("vc") == 0; ++f) Step();
+    EXPECT_EQ(IStore::GetBalance("vc"), 20);
+    EXPECT_TRUE(UIGameOver::Instance->coinParticle->isPlaying());
 }
 
 }  // namespace
