@@ -228,8 +228,9 @@ SceneObject* MakeHomeMenu(Engine& e) {
     playButton->pressedScale = kPressedScale;
     playButton->AddListener(home, &UIHome::Play);
 
-    // The bottom bar: the settings button, the settings place and the coins.
-    SceneObject* bar = Node(e, "BottomButtons", panel, {0.5f, 0}, {0, 100}, {720, 200});
+    // The bottom bar: the settings button, the settings place and the coins; above the banner
+    // ad's strip (100 units at the bottom).
+    SceneObject* bar = Node(e, "BottomButtons", panel, {0.5f, 0}, {0, 190}, {720, 200});
     home->homeBottomButtons = bar;
 
     RoundButton(e, "SettingsButton", bar, {-250, -10}, 104, vx::PictureId::Settings, kWhite, kInk)

@@ -201,7 +201,7 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         const float t = static_cast<float>(now - videoStart_);
         const float left = std::max(0.0f, kRewardSeconds - t);
         for (size_t i = 0; i < tiles_.size(); ++i) {
-            const float y = 330 - std::fmod(t * 260 + static_cast<float>(i) * 110, 660);
+            const float y = 230 - std::fmod(t * 220 + static_cast<float>(i) * 112, 560);
             const float x = (i % 2 == 0 ? -70.0f : 70.0f);
             if (tiles_[i]) tiles_[i]->SetAnchoredPosition({x, y});
         }
@@ -310,11 +310,15 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
             PictureId::Ruby);
         Mark(e, c, {0.5f, 0}, {0, 390}, 84);
         Label(e, "Title", c, "VEXLOR", 72, kWhite, {0.5f, 0}, {0, 300}, {560, 90});
-        Label(e, "Line", c, "One tap turns the cube. Miss the edge and it falls.", 24, kMist,
-              {0.5f, 0}, {0, 232}, {540, 40}, TextAlign::Center, false);
+        Label(e, "Line", c, "Tap to turn. Stay on the path.", 24, kMist, {0.5f, 0}, {0, 232},
+              {540, 40}, TextAlign::Center, false);
         Image* call = Box(e, "Play", c, kCoral, {0.5f, 0}, {0, 130}, {360, 96}, 48);
         Label(e, "Text", &call->object(), "PLAY FREE", 40, kWhite, kCentre, {0, 0}, {360, 96});
-        Label(e, "Stars", c, "4.8  *****  Free", 24, kGold, {0.5f, 0}, {0, 46}, {400, 36});
+        Label(e, "Rating", c, "4.8", 26, kGold, {0.5f, 0}, {-110, 46}, {80, 36});
+        for (int i = 0; i < 5; ++i)
+            Box(e, "Star", c, kGold, {0.5f, 0}, {-44 + i * 34.0f, 46}, {30, 30}, 0,
+                PictureId::Star);
+        Label(e, "Price", c, "FREE", 24, kMist, {0.5f, 0}, {150, 46}, {100, 36});
         AdTag(e, page, {0, 1}, {50, -64});
         interstitialPage_ = page;
     }
@@ -326,7 +330,7 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
             Box(e, "Video", page, Color(0.16f, 0.22f, 0.42f, 1), kCentre, {0, 120}, {600, 760}, 28);
         SceneObject* v = &screen->object();
         tiles_.clear();
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 5; ++i)
             tiles_.push_back(
                 Box(e, "Tile", v, Color(0.94f, 0.95f, 1, 0.9f), kCentre, {0, 0}, {150, 70}, 12)
                     ->object()
