@@ -36,6 +36,7 @@
 #include "scene/GemMesh.h"
 #include "scene/Layouts.h"
 #include "scene/Panels.h"
+#include "scene/ServiceScreens.h"
 #include "scene/SoundBank.h"
 #include "screens/Buttons.h"
 #include "screens/Navigation.h"
@@ -47,6 +48,7 @@
 #include "services/AdService.h"
 #include "services/AnalyticsService.h"
 #include "services/CrossPromotion.h"
+#include "services/NativeActivity.h"
 #include "services/PushNotification.h"
 #include "services/SocialService.h"
 #include "sys/BuildSettings.h"
@@ -346,6 +348,8 @@ void Scene0::Build(Engine& e) {
     Panels::MakePopUp(e);
     Panels::MakeNavigation(e);
     e.Create("Buttons")->AddComponent<Buttons>();
+    ServiceScreens::Make(e);
+    e.Create(NativeActivity::kObjectName)->AddComponent<NativeActivity>();
 
     e.Create("AnalyticsService")->AddComponent<AnalyticsService>();
     e.Create("ScreenTracker")->AddComponent<vx::ScreenTracker>();

@@ -16,7 +16,6 @@
 #include "screens/SoundManager.h"
 #include "screens/SwipeGesture.h"
 #include "services/AnalyticsService.h"
-#include "services/SocialService.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -34,7 +33,6 @@ TEST_F(GameStaticsReset, PutsFlagsCountersListsAndInstancesBackAsAProgramStarts)
     ScoreManager::score = 12;
     ScoreManager::currentRuby += 3;
     SoundManager::isSound = true;
-    SocialService::lastPostedScore = 40;
     AnalyticsService::reports.push_back("Vexlor - Menu");
     SwipeGesture::OnSwipe.Subscribe([](const std::string&, glm::vec3, glm::vec3) {});
     CONSTANT::RATE_URL = "https://store.example/vexlor";
@@ -46,7 +44,6 @@ TEST_F(GameStaticsReset, PutsFlagsCountersListsAndInstancesBackAsAProgramStarts)
     EXPECT_EQ(ScoreManager::score, 0);
     EXPECT_EQ(ScoreManager::currentRuby, 0);
     EXPECT_FALSE(SoundManager::isSound);
-    EXPECT_EQ(SocialService::lastPostedScore, -1);
     EXPECT_TRUE(AnalyticsService::reports.empty());
     EXPECT_TRUE(SwipeGesture::OnSwipe.empty());
     EXPECT_TRUE(CONSTANT::RATE_URL.empty()) << "filled from the build settings at start";

@@ -6,6 +6,7 @@
 
 #include "RunScene.h"
 #include "gameplay/CONSTANT.h"
+#include "sdk/GameServicesDouble.h"
 #include "storage/SettingsStore.h"
 
 namespace {
@@ -14,9 +15,17 @@ class ScoreTest : public vx::test::RunScene {
   protected:
     void SetUp() override {
         RunScene::SetUp();
+        engine->context().SetGameServices(&services);
+        CONSTANT::LEADERBOARD_ID = "CgkIvexlor00leader";
         Build();
         Step();
     }
+    // Signs the player in to the game services; the answer comes with the next frame.
+    void SignIn() {
+        services.Authenticate(nullptr);
+        ASSERT_TRUE(services.authenticated());
+    }
+    vx::GameServicesDouble services{vx::GameServicesDouble::SignIn::Never};
     static int Stored(const char* key) { return vx::SettingsStore::Get().GetInt(key); }
     glm::vec3 TextScale() const { return scoreText->transform().localScale(); }
 };
@@ -34,22 +43,21 @@ TEST_F(ScoreTest, ANewBestIsStoredAndPostedAndCelebratedOnlyAboveFive) {
         {5, 5, 5, false, false},    {3, 5, 5, true, false},    {5, 6, 6, true, true},
         {10, 10, 10, false, false}, {10, 7, 10, false, false}, {10, 11, 11, true, true},
     };
-    SocialService::isSignedIn = true;
+    services.signIn = vx::GameServicesDouble::SignIn::Succeed;
+    SignIn();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.score);
         vx::SettingsStore::Get().DeleteKey(CONSTANT::BEST_SCORE_KEY);
         if (c.stored >= 0) vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, c.stored);
-        SocialService::postedCount = 0;
-        SocialService::lastPostedScore = -1;
+        services.scores.clear();
         ScoreManager::score = c.score;
         std::vector<bool> calls;
         score->SetBestScore([&](bool v) { calls.push_back(v); });
         EXPECT_EQ(Stored(CONSTANT::BEST_SCORE_KEY), c.best);
         EXPECT_EQ(score->GetBestScore(), c.best);
-        EXPECT_EQ(SocialService::postedCount, c.posted ? 1 : 0);
-        if (c.posted) {
-            EXPECT_EQ(SocialService::lastPostedScore, c.score);
-        }
+        const std::vector<vx::GameServicesDouble::ScoreReport> posted = {
+            {c.score, "CgkIvexlor00leader"}};
+        EXPECT_EQ(services.scores, c.posted ? posted : decltype(posted){});
         EXPECT_EQ(calls, c.celebrated ? std::vector<bool>{true} : std::vector<bool>{});
     }
 }
@@ -58,7 +66,7 @@ TEST_F(ScoreTest, SignedOutANewBestIsStoredButNotPosted) {
     ScoreManager::score = 9;
     score->SetBestScore(nullptr);
     EXPECT_EQ(Stored(CONSTANT::BEST_SCORE_KEY), 9);
-    EXPECT_EQ(SocialService::postedCount, 0);
+    EXPECT_TRUE(services.scores.empty());
 }
 
 TEST_F(ScoreTest, TheLastScoreIsStoredWhateverTheBest) {

@@ -5,6 +5,7 @@
 
 #include "ScreensScene.h"
 #include "gameplay/GlobalData.h"
+#include "sdk/GameServicesDouble.h"
 
 namespace vx {
 namespace {
@@ -129,16 +130,24 @@ TEST_F(HomeMenu, RateOpensTheStorePageOnlyForAWebAddress) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(HomeMenu, LeaderboardAndAchievementsWithoutGameServicesShowTheNetworkProblem) {
+TEST_F(HomeMenu, LeaderboardAndAchievementsOpenAfterASignInAndAFailedOneShowsTheNetworkProblem) {
+    GameServicesDouble services(GameServicesDouble::SignIn::Fail);
+    engine->context().SetGameServices(&services);
     menu->Leaderboard();
-    EXPECT_EQ(SocialService::leaderboardShown, 0);
+    Step();
+    EXPECT_EQ(services.leaderboardShown, 0);
     EXPECT_EQ(popUp->details->text, "THERE WAS A PROBLEM CONNECTING TO NETWORK!");
     EXPECT_EQ(popUp->cancelTextValue->text, "OK");
     EXPECT_FALSE(popUp->submit->activeSelf());
-    SocialService::isSignedIn = true;
+    services.signIn = GameServicesDouble::SignIn::Succeed;
     menu->Achievement();
-    EXPECT_EQ(SocialService::achievementsShown, 1);
+    Step();
+    EXPECT_EQ(services.achievementsShown, 1);
+    menu->Leaderboard();
+    EXPECT_EQ(services.leaderboardShown, 1) << "signed in already: at once";
+    EXPECT_EQ(services.authenticateCalls, 2);
     EXPECT_EQ(popUp->openCount, 1);
+    engine->context().SetGameServices(nullptr);
 }
 
 }  // namespace

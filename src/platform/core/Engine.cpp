@@ -389,6 +389,8 @@ void Engine::Step(float unscaledDelta, bool draw) {
         [this] { RequestQuit(0); });
     DeliverMessages();
     context_.DeliverStoreNotifications();
+    context_.PollNetwork();
+    context_.DeliverPushNotifications();
 
     physics_.DispatchContacts();
     RunFirstFrames();

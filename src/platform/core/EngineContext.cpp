@@ -6,14 +6,19 @@
 #include "render/Screen.h"
 #include "sdk/AdNetwork.h"
 #include "sdk/Analytics.h"
+#include "sdk/AndroidBridge.h"
 #include "sdk/BannerView.h"
 #include "sdk/DesktopAdNetwork.h"
+#include "sdk/DesktopGameServices.h"
+#include "sdk/DesktopPermission.h"
+#include "sdk/DesktopShare.h"
 #include "sdk/DesktopStorePackage.h"
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
 #include "sdk/StorePackage.h"
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
+#include "sys/Log.h"
 
 namespace vx {
 
@@ -81,7 +86,34 @@ class NoAds final : public AdNetwork {
     }
 };
 
+// No game services: nothing signs in, every report is dropped, no screen opens.
+class AbsentGameServices final : public GameServices {
+  public:
+    void Activate() override {}
+    bool active() const override { return false; }
+    bool authenticated() const override { return false; }
+    void Authenticate(Answer) override {}
+    void ReportScore(int64_t, std::string_view, Answer) override {}
+    void ReportProgress(std::string_view, double, Answer) override {}
+    void ShowLeaderboardUI() override {}
+    void ShowAchievementsUI() override {}
+    void SignOut() override {}
+};
+
+class LoggedScreens final : public GameServicesScreens {
+  public:
+    void ShowLeaderboard(std::string_view, const std::vector<LeaderboardRow>& rows) override {
+        Log("gs: no screen to show the leaderboard (" + std::to_string(rows.size()) + " rows)");
+    }
+    void ShowAchievements(const std::vector<AchievementRow>& rows) override {
+        Log("gs: no screen to show the achievements (" + std::to_string(rows.size()) + ")");
+    }
+};
+
 SilentOutput silent;
+AbsentGameServices absentGameServices;
+LoggedScreens loggedScreens;
+AndroidBridge emptyBridge;
 NoAds noAds;
 Nowhere nowhere;
 FailingReader failing;
@@ -157,6 +189,43 @@ AdNetwork& EngineContext::ads() const {
 
 void EngineContext::SetAds(AdNetwork* ads) {
     if (engine_) ads_ = ads;
+}
+
+GameServices& EngineContext::gameServices() const {
+    if (gameServices_) return *gameServices_;
+    if (!engine_) return absentGameServices;
+    if (!deviceGameServices_)
+        deviceGameServices_ = std::make_unique<DesktopGameServices>(
+            SettingsStore::Get(), DesktopGameServices::Console::FromBuildSettings());
+    return *deviceGameServices_;
+}
+
+void EngineContext::SetGameServices(GameServices* services) {
+    if (engine_) gameServices_ = services;
+}
+
+GameServicesScreens& EngineContext::gameServicesScreens() const {
+    return gameServicesScreens_ ? *gameServicesScreens_ : loggedScreens;
+}
+
+void EngineContext::SetGameServicesScreens(GameServicesScreens* screens) {
+    if (engine_) gameServicesScreens_ = screens;
+}
+
+AndroidBridge& EngineContext::androidBridge() const {
+    if (androidBridge_) return *androidBridge_;
+    if (!engine_) return emptyBridge;
+    if (!deviceAndroidBridge_) {
+        deviceAndroidBridge_ = std::make_unique<AndroidBridge>();
+        deviceAndroidBridge_->Register(DesktopPermission::kClassName,
+                                       std::make_unique<DesktopPermission>());
+        deviceAndroidBridge_->Register(DesktopShare::kClassName, std::make_unique<DesktopShare>());
+    }
+    return *deviceAndroidBridge_;
+}
+
+void EngineContext::SetAndroidBridge(AndroidBridge* bridge) {
+    if (engine_) androidBridge_ = bridge;
 }
 
 void EngineContext::DeliverStoreNotifications() {

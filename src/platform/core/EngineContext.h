@@ -8,10 +8,13 @@ namespace vx {
 
 class AdNetwork;
 class Analytics;
+class AndroidBridge;
 class AudioOutput;
 class Camera;
 class Engine;
 class EventSystem;
+class GameServices;
+class GameServicesScreens;
 class ScreenReader;
 class StorePackage;
 
@@ -60,6 +63,20 @@ class EngineContext {
     // file in the data folder, made when first asked for; in the null context, nowhere.
     Analytics& analytics() const;
     void SetAnalytics(Analytics* analytics);
+    // The game services (sdk/GameServices.h): the installed ones, else the device's own over the
+    // settings store with the build settings' console (sdk/DesktopGameServices.h), made when first
+    // asked for; in the null context ones that never sign in.
+    GameServices& gameServices() const;
+    void SetGameServices(GameServices* services);
+    // What draws the desktop game services' screens: the one the game installs, else one that
+    // only logs.
+    GameServicesScreens& gameServicesScreens() const;
+    void SetGameServicesScreens(GameServicesScreens* screens);
+    // The bridge to the Android plugins (sdk/AndroidBridge.h): the installed one, else the
+    // device's own, serving the desktop's stand-ins (sdk/DesktopPermission.h, DesktopShare.h),
+    // made when first asked for; in the null context one that serves nothing.
+    AndroidBridge& androidBridge() const;
+    void SetAndroidBridge(AndroidBridge* bridge);
     // The ad network (sdk/AdNetwork.h): the installed one, else the device's own
     // (sdk/DesktopAdNetwork.h), made when first asked for, filling its ads as the build setting
     // "ads_fill" says ("true" or "false"). Without that setting, and in the null context, a network
@@ -86,6 +103,11 @@ class EngineContext {
     mutable std::unique_ptr<StorePackage> deviceStore_;
     Analytics* analytics_ = nullptr;
     mutable std::unique_ptr<Analytics> deviceAnalytics_;
+    GameServices* gameServices_ = nullptr;
+    mutable std::unique_ptr<GameServices> deviceGameServices_;
+    GameServicesScreens* gameServicesScreens_ = nullptr;
+    AndroidBridge* androidBridge_ = nullptr;
+    mutable std::unique_ptr<AndroidBridge> deviceAndroidBridge_;
     AdNetwork* ads_ = nullptr;
     mutable std::unique_ptr<AdNetwork> deviceAds_;
 };

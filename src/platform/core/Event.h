@@ -74,7 +74,12 @@ class Event {
     Event() : core_(std::make_shared<Core>()) {}
     // A copy (of a component copied from a template) starts with no subscriber.
     Event(const Event&) : Event() {}
-    Event& operator=(const Event&) = delete;
+    // Assigning one drops every subscriber (their subscriptions read as inactive): how a static
+    // event goes back to its first state when the game's static data is reset.
+    Event& operator=(const Event& other) {
+        if (this != &other) core_ = std::make_shared<Core>();
+        return *this;
+    }
 
     // Keep the result for as long as the handler should be called.
     [[nodiscard]] Subscription Subscribe(Handler handler) {

@@ -154,5 +154,25 @@ TEST(EventAllocations, RaisingAllocatesNothing) {
     EXPECT_GT(sum, 0);
 }
 
+TEST(EventReset, AssigningDropsEverySubscriberAndKeepsTheEventUsable) {
+    Event<int> event;
+    int calls = 0;
+    Subscription a = event.Subscribe([&](int) { ++calls; });
+    Subscription b;
+    // Assigned from inside a raise: the running raise finishes on what it had.
+    b = event.Subscribe([&](int) { event = Event<int>(); });
+    event.Raise(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(event.hasSubscribers());
+    EXPECT_FALSE(a.active());
+    event.Raise(2);
+    EXPECT_EQ(calls, 1);
+    Subscription c = event.Subscribe([&](int v) { calls += v; });
+    event.Raise(10);
+    EXPECT_EQ(calls, 11);
+    a.Reset();  // a token of the old event goes quietly
+    EXPECT_TRUE(c.active());
+}
+
 }  // namespace
 }  // namespace vx

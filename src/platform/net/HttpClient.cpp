@@ -1,0 +1,194 @@
+#include "net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "net/HttpTransfer.h"
+
+namespace vx {
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<HttpTransfer*>(user);
+    const size_t n = size * count;
+    if (t.response.body.size() + n > t.maxBytes) {
+        t.overCap = true;
+        return 0;  // ends the transfer with a write error
+    }
+    t.response.body.append(data, n);
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<HttpTransfer*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.remove_suffix(1);
+        t.statusLine.assign(line);
+        t.response.body.clear();  // a redirect's body is not the answer
+    }
+    return n;
+}
+
+bool IsHttps(const std::string& url) {
+    if (url.size() < 8) return false;
+    std::string scheme = url.substr(0, 8);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "https://";
+}
+
+// libcurl's texts name hosts, never queries; this keeps it so should one ever quote the address.
+std::string WithoutQuery(std::string error, const std::string& url) {
+    const size_t q = url.find('?');
+    if (q == std::string::npos || q + 1 >= url.size()) return error;
+    const std::string query = url.substr(q + 1);
+    for (size_t at; (at = error.find(query)) != std::string::npos;) error.erase(at, query.size());
+    return error;
+}
+
+}  // namespace
+
+HttpClient::HttpClient(std::string caBundle) : caBundle_(std::move(caBundle)) {
+    GlobalInit();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::HttpClient(OfflineTag) : offline_(true) {}
+
+HttpClient::~HttpClient() {
+    while (!active_.empty()) {
+        std::shared_ptr<HttpTransfer> t = active_.back();
+        Remove(*t);
+        t->response.finished = true;
+        t->response.error = "cancelled";
+    }
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpClient& HttpClient::Offline() {
+    static HttpClient offline{OfflineTag{}};
+    return offline;
+}
+
+HttpRequest HttpClient::Send(HttpRequestSpec spec) {
+    auto t = std::make_shared<HttpTransfer>();
+    t->url = std::move(spec.url);
+    t->upload = std::move(spec.body);
+    const HttpLimits& limits = spec.limits ? *spec.limits : limits_;
+    t->maxBytes = limits.maxResponseBytes;
+
+    auto fail = [&](const char* why) {
+        t->response.finished = true;
+        t->response.error = why;
+        return HttpRequest(t);
+    };
+    if (offline_ || !multi_) return fail("no engine is running");
+    if (!IsHttps(t->url)) return fail("only https addresses are fetched");
+    t->easy = curl_easy_init();
+    if (!t->easy) return fail("cannot make a transfer");
+
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caBundle_.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caBundle_.c_str());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits.maxResponseBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    for (const auto& [name, value] : spec.headers)
+        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    if (spec.method == HttpMethod::Post) {
+        // A POST without "Expect: 100-continue": the body follows the headers at once.
+        t->headers = curl_slist_append(t->headers, "Expect:");
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->upload.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->upload.size()));
+    }
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+        curl_slist_free_all(t->headers);
+        t->headers = nullptr;
+        curl_easy_cleanup(e);
+        t->easy = nullptr;
+        return fail("cannot start a transfer");
+    }
+    t->client = this;
+    active_.push_back(t);
+    return HttpRequest(t);
+}
+
+void HttpClient::Poll() {
+    if (active_.empty()) return;
+    auto* multi = static_cast<CURLM*>(multi_);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        if (m->msg != CURLMSG_DONE) continue;
+        HttpTransfer* t = nullptr;
+        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        if (t) Complete(*t, m->data.result);
+    }
+}
+
+void HttpClient::Complete(HttpTransfer& t, int code) {
+    HttpResponse& r = t.response;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    const auto result = static_cast<CURLcode>(code);
+    if (t.overCap) {
+        r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
+    } else if (result == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
+    } else if (result != CURLE_OK) {
+        r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+        r.error = WithoutQuery(std::move(r.error), t.url);
+    } else if (r.status >= 400) {
+        r.error = t.statusLine.empty() ? "HTTP " + std::to_string(r.status) : t.statusLine;
+    }
+    if (!r.error.empty() && r.status < 400) r.body.clear();
+    r.finished = true;
+    Remove(t);
+}
+
+void HttpClient::Remove(HttpTransfer& t) {
+    if (t.easy) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+    if (t.headers) {
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
+    }
+    t.client = nullptr;
+    auto it = std::find_if(active_.begin(), active_.end(),
+                           [&](const std::shared_ptr<HttpTransfer>& p) { return p.get() == &t; });
+    if (it != active_.end()) active_.erase(it);
+}
+
+}  // namespace vx

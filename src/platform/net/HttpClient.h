@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/HttpRequest.h"
+
+namespace vx {
+
+// HTTPS on libcurl's multi interface. Send() only queues a transfer; Poll(), called once a frame
+// by the engine, moves every transfer on without waiting, so no frame ever waits on the network.
+// Responses are kept in memory. Peer and host checks are always on, against the CA bundle
+// (empty: the system's). Nothing here writes to the log: callers log failures, with addresses
+// through Application::AddressForLog.
+class HttpClient {
+  public:
+    // `caBundle`: a PEM file of trusted certificates; empty: the system's.
+    explicit HttpClient(std::string caBundle = {});
+    ~HttpClient();  // cancels every transfer still running
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpRequest Send(HttpRequestSpec spec);
+    // Moves the transfers on and completes those that have finished. Cheap with none running.
+    void Poll();
+
+    size_t activeCount() const { return active_.size(); }
+    const HttpLimits& limits() const { return limits_; }
+    void SetLimits(const HttpLimits& limits) { limits_ = limits; }
+    const std::string& caBundle() const { return caBundle_; }
+    void SetCaBundle(std::string path) { caBundle_ = std::move(path); }
+
+    // A client that refuses every request at once ("no engine is running"); the null context's.
+    static HttpClient& Offline();
+
+  private:
+    friend class HttpRequest;
+    struct OfflineTag {};
+    explicit HttpClient(OfflineTag);
+    void Remove(HttpTransfer& transfer);
+    void Complete(HttpTransfer& transfer, int code);
+
+    void* multi_ = nullptr;  // CURLM
+    bool offline_ = false;
+    HttpLimits limits_;
+    std::string caBundle_;
+    std::vector<std::shared_ptr<HttpTransfer>> active_;
+};
+
+}  // namespace vx
