@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "media/AudioSource.h"
+#include "net/HttpClient.h"
 #include "render/Screen.h"
 #include "sdk/AdNetwork.h"
 #include "sdk/Analytics.h"
@@ -12,6 +13,7 @@
 #include "sdk/DesktopGameServices.h"
 #include "sdk/DesktopPermission.h"
 #include "sdk/DesktopShare.h"
+#include "sdk/DesktopPushSdk.h"
 #include "sdk/DesktopStorePackage.h"
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
@@ -110,7 +112,22 @@ class LoggedScreens final : public GameServicesScreens {
     }
 };
 
+// No push SDK: nothing registers, nothing arrives, every post fails on the next delivery.
+class AbsentPush final : public PushSdk {
+  public:
+    void SetInFocusDisplaying(PushInFocusDisplay) override {}
+    void SetExternalUserId(std::string) override {}
+    void PostNotification(nlohmann::json, Answer, Answer onFailure) override {
+        if (onFailure) onFailure({{"errors", {"no engine is running"}}});
+    }
+    void DeliverNotifications() override {}
+
+  protected:
+    void FinishInit(Registration) override {}
+};
+
 SilentOutput silent;
+AbsentPush absentPush;
 AbsentGameServices absentGameServices;
 LoggedScreens loggedScreens;
 AndroidBridge emptyBridge;
@@ -237,6 +254,34 @@ void EngineContext::DeliverStoreNotifications() {
 
 void EngineContext::SetStore(StorePackage* store) {
     if (engine_) store_ = store;
+}
+
+HttpClient& EngineContext::net() const {
+    if (!engine_) return HttpClient::Offline();
+    if (!net_) net_ = std::make_unique<HttpClient>(BuildSettings::Get("ca_bundle"));
+    return *net_;
+}
+
+void EngineContext::PollNetwork() {
+    if (net_) net_->Poll();
+}
+
+PushSdk& EngineContext::push() const {
+    if (!engine_) return absentPush;
+    if (push_) return *push_;
+    if (!devicePush_) devicePush_ = std::make_unique<DesktopPushSdk>(SettingsStore::Get());
+    return *devicePush_;
+}
+
+void EngineContext::SetPush(PushSdk* push) {
+    if (engine_) push_ = push;
+}
+
+void EngineContext::DeliverPushNotifications() {
+    if (push_)
+        push_->DeliverNotifications();
+    else if (devicePush_)
+        devicePush_->DeliverNotifications();
 }
 
 }  // namespace vx

@@ -13,6 +13,8 @@ class AudioOutput;
 class Camera;
 class Engine;
 class EventSystem;
+class HttpClient;
+class PushSdk;
 class GameServices;
 class GameServicesScreens;
 class ScreenReader;
@@ -84,6 +86,17 @@ class EngineContext {
     // installed; installing null goes back to the device's.
     AdNetwork& ads() const;
     void SetAds(AdNetwork* ads);
+    // The HTTPS client (net/HttpClient.h), made when first asked for and trusting the
+    // "ca_bundle" build setting's certificates (empty: the system's); in the null context one
+    // that refuses every request. The engine polls it once a frame, with the scene messages.
+    HttpClient& net() const;
+    void PollNetwork();
+    // The push SDK (sdk/PushSdk.h): the installed one, else the device's own over the settings
+    // store (sdk/DesktopPushSdk.h), made when first asked for; in the null context one where
+    // nothing arrives and every post fails. Its notifications are delivered once a frame.
+    PushSdk& push() const;
+    void SetPush(PushSdk* push);
+    void DeliverPushNotifications();
 
   private:
     friend EngineContext& Context();
@@ -110,6 +123,9 @@ class EngineContext {
     mutable std::unique_ptr<AndroidBridge> deviceAndroidBridge_;
     AdNetwork* ads_ = nullptr;
     mutable std::unique_ptr<AdNetwork> deviceAds_;
+    mutable std::unique_ptr<HttpClient> net_;
+    PushSdk* push_ = nullptr;
+    mutable std::unique_ptr<PushSdk> devicePush_;
 };
 
 // The live engine's context, or the null context.
