@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Engine.h"
+#include "platform/ui/UiDriver.h"
+#include "sdk/AdNetworkDouble.h"
+#include "sdk/BannerView.h"
+#include "sdk/DesktopAdNetwork.h"
+#include "sdk/InterstitialAd.h"
+#include "sdk/RewardedAd.h"
+#include "support/EngineFixture.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/EventSystem.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+
+namespace {
+
+using vx::DesktopAdNetwork;
+using vx::SceneObject;
+
+// What an ad raised, in order.
+struct Heard {
+    std::vector<std::string> events;
+    std::vector<vx::Subscription> subscriptions;
+
+    void To(vx::BannerView& b) {
+        subscriptions.push_back(b.adLoaded.Subscribe([this] { events.push_back("loaded"); }));
+        subscriptions.push_back(
+            b.adFailedToLoad.Subscribe([this](const std::string&) { events.push_back("failed"); }));
+    }
+    void To(vx::InterstitialAd& a) {
+        subscriptions.push_back(a.adLoaded.Subscribe([this] { events.push_back("loaded"); }));
+        subscriptions.push_back(
+            a.adFailedToLoad.Subscribe([this](const std::string&) { events.push_back("failed"); }));
+        subscriptions.push_back(a.adClosed.Subscribe([this] { events.push_back("closed"); }));
+    }
+    void To(vx::RewardedAd& a) {
+        subscriptions.push_back(
+            a.adFailedToLoad.Subscribe([this](const std::string&) { events.push_back("failed"); }));
+        subscriptions.push_back(
+            a.userEarnedReward.Subscribe([this] { events.push_back("reward"); }));
+        subscriptions.push_back(a.adClosed.Subscribe([this] { events.push_back("closed"); }));
+    }
+};
+
+// The desktop's ads over a game screen of one button, with the event system that presses it.
+class DesktopAds : public vx::test::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        vx::test::UsePhoneScreen();
+        engine->Create("EventSystem")->AddComponent<vx::EventSystem>();
+        SceneObject* canvas = engine->Create("GameCanvas");
+        canvas->AddComponent<vx::Canvas>();
+        canvas->AddComponent<vx::RectTransform>()->Stretch();
+        gameButton = engine->Create("GameButton", canvas);
+        gameButton->AddComponent<vx::RectTransform>()->Stretch();
+        gameButton->AddComponent<vx::Image>();
+        gameButton->AddComponent<vx::Button>()->AddListener([this] { ++gamePresses; });
+    }
+    void Seconds(float s) { Step(static_cast<int>(s * 60 + 0.5f)); }
+    void Start(DesktopAdNetwork& ads) {
+        bool started = false;
+        ads.Initialize([&](const vx::AdInitStatus&) { started = true; });
+        EXPECT_FALSE(started) << "never inside the call";
+        Seconds(DesktopAdNetwork::kStartSeconds + 0.1f);
+        EXPECT_TRUE(started);
+    }
+    void TapCentre() { vx::test::TapAt(*engine, {360, 640}); }
+    void TapClose() {
+        SceneObject* close = engine->FindByName(DesktopAdNetwork::kCloseButton);
+        ASSERT_NE(close, nullptr) << "no close button on screen";
+        vx::test::TapOn(*engine, *close);
+    }
+
+    SceneObject* gameButton = nullptr;
+    int gamePresses = 0;
+};
+
+TEST_F(DesktopAds, LoadsAnswerAfterAMomentOfRealTimeFillingOrNotAsTheBuildSays) {
+    for (bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "filling" : "not filling");
+        DesktopAdNetwork ads(*engine, fill);
+        Start(ads);
+        auto banner = ads.CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
+        auto interstitial = ads.CreateInterstitial("i");
+        auto rewarded = ads.CreateRewardedAd("r");
+        Heard b, i, r;
+        b.To(*banner);
+        i.To(*interstitial);
+        r.To(*rewarded);
+        engine->time().timeScale = 0;  // the network's clock is the real one
+        banner->LoadAd({});
+        interstitial->LoadAd({});
+        rewarded->LoadAd({});
+        Seconds(DesktopAdNetwork::kLoadSeconds - 0.1f);
+        EXPECT_TRUE(b.events.empty() && i.events.empty() && r.events.empty());
+        Seconds(0.2f);
+        const std::vector<std::string> loaded{fill ? "loaded" : "failed"};
+        EXPECT_EQ(b.events, loaded);
+        EXPECT_EQ(i.events, loaded);
+        EXPECT_EQ(r.events, fill ? std::vector<std::string>{} : loaded);
+        EXPECT_EQ(interstitial->IsLoaded(), fill);
+        EXPECT_EQ(rewarded->IsLoaded(), fill);
+        engine->time().timeScale = 1;
+    }
+}
+
+TEST_F(DesktopAds, TheBannerShowsWhenLoadedAndShownAndGoesWithItsObject) {
+    DesktopAdNetwork ads(*engine, true);
+    Start(ads);
+    auto banner = ads.CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
+    banner->Show();
+    banner->LoadAd({});
+    EXPECT_FALSE(ads.bannerVisible());
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    EXPECT_TRUE(ads.bannerVisible()) << "shown before its load: on screen once it came";
+
+    SceneObject* strip = engine->FindByName(DesktopAdNetwork::kBannerName);
+    ASSERT_NE(strip, nullptr);
+    vx::RectFrame f;
+    ASSERT_TRUE(vx::RectLayout::Resolve(*strip, f));
+    EXPECT_EQ(f.ToScreen(f.min), glm::vec2(0, 0)) << "docked to the bottom edge";
+    EXPECT_EQ(f.ToScreen(f.max).x, 720.0f) << "as wide as the screen";
+
+    engine->SetSceneBuilder([](vx::Engine&) {});
+    engine->LoadSceneNow(0);
+    EXPECT_TRUE(ads.bannerVisible()) << "kept across scene loads";
+
+    banner->Hide();
+    EXPECT_FALSE(ads.bannerVisible());
+    banner->Show();
+    EXPECT_TRUE(ads.bannerVisible());
+    banner.reset();
+    EXPECT_FALSE(ads.bannerVisible()) << "a dropped banner leaves the screen";
+}
+
+TEST_F(DesktopAds, TheInterstitialStopsTheClockTakesThePressesAndClosesByItsButton) {
+    DesktopAdNetwork ads(*engine, true);
+    Start(ads);
+    auto ad = ads.CreateInterstitial("i");
+    Heard heard;
+    heard.To(*ad);
+    ad->LoadAd({});
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    ASSERT_TRUE(ad->IsLoaded());
+
+    engine->time().timeScale = 0.5f;
+    ad->Show();
+    EXPECT_TRUE(ads.fullScreenShowing());
+    EXPECT_FALSE(ad->IsLoaded()) << "one show per load";
+    EXPECT_EQ(engine->time().timeScale, 0);
+    engine->input().Push({vx::InputEvent::Kind::PointerDown, {360, 640}});
+    Step();
+    EXPECT_TRUE(engine->input().pressTaken()) << "the ad's, so the game reads no tap of its own";
+    engine->input().Push({vx::InputEvent::Kind::PointerUp, {360, 640}});
+    Step();
+    EXPECT_EQ(gamePresses, 0) << "the game under the ad sees no press";
+
+    TapClose();
+    EXPECT_FALSE(ads.fullScreenShowing());
+    EXPECT_EQ(engine->time().timeScale, 0.5f) << "the clock runs as it did before";
+    Step();
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"loaded", "closed"}));
+    TapCentre();
+    EXPECT_EQ(gamePresses, 1) << "the game takes presses again";
+
+    ad->Show();
+    EXPECT_FALSE(ads.fullScreenShowing()) << "shown already: not again until it loads again";
+}
+
+// A rewarded video on the desktop: watched through, or closed after `closeAfter` seconds.
+struct Viewing {
+    const char* name;
+    float closeAfter;
+    std::vector<std::string> events;
+};
+
+class DesktopRewardedVideo : public DesktopAds, public ::testing::WithParamInterface<Viewing> {};
+
+TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndOfTheCountdown) {
+    DesktopAdNetwork ads(*engine, true);
+    Start(ads);
+    auto ad = ads.CreateRewardedAd("r");
+    Heard heard;
+    heard.To(*ad);
+    ad->LoadAd({});
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_NE(engine->FindByName(DesktopAdNetwork::kRewardedName), nullptr);
+    Seconds(GetParam().closeAfter);
+    TapCentre();  // a press on the video is no close
+    EXPECT_TRUE(ads.fullScreenShowing());
+    TapClose();
+    Step(2);
+    EXPECT_EQ(heard.events, GetParam().events);
+    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_EQ(gamePresses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopAds, DesktopRewardedVideo,
+    ::testing::Values(
+        Viewing{"WatchedThrough", DesktopAdNetwork::kRewardSeconds + 0.1f, {"reward", "closed"}},
+        Viewing{"ClosedJustBeforeTheEnd", DesktopAdNetwork::kRewardSeconds - 0.2f, {"closed"}},
+        Viewing{"ClosedAtOnce", 0, {"closed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The double: answers come at the next frame's delivery, never inside the call.
+class Double : public vx::test::EngineFixture {};
+
+TEST_F(Double, AnswersAtTheNextDeliveryAsScriptedAlsoFromAnotherThread) {
+    for (bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread ? "posted from another thread" : "posted from the caller's");
+        vx::AdNetworkDouble ads;
+        ads.fromAnotherThread = otherThread;
+        ads.interstitial = vx::AdNetworkDouble::Answer::Fail;
+        ads.rewarded = vx::AdNetworkDouble::Answer::Never;
+        bool started = false;
+        ads.Initialize([&](const vx::AdInitStatus&) { started = true; });
+        ads.Initialize([&](const vx::AdInitStatus&) { ADD_FAILURE() << "a second start"; });
+        EXPECT_FALSE(started);
+        Step();
+        EXPECT_TRUE(started);
+
+        auto banner = ads.CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
+        auto interstitial = ads.CreateInterstitial("i");
+        auto rewarded = ads.CreateRewardedAd("r");
+        Heard b, i, r;
+        b.To(*banner);
+        i.To(*interstitial);
+        r.To(*rewarded);
+        const std::thread::id main = std::this_thread::get_id();
+        std::thread::id raisedOn;
+        auto onLoad = banner->adLoaded.Subscribe([&] { raisedOn = std::this_thread::get_id(); });
+        banner->LoadAd({});
+        interstitial->LoadAd({});
+        rewarded->LoadAd({});
+        EXPECT_TRUE(b.events.empty() && i.events.empty());
+        Step();
+        EXPECT_EQ(b.events, std::vector<std::string>{"loaded"});
+        EXPECT_EQ(i.events, std::vector<std::string>{"failed"});
+        Step(30);
+        EXPECT_TRUE(r.events.empty()) << "a load that never answers";
+        EXPECT_EQ(raisedOn, main);
+        EXPECT_EQ(ads.postedFromOtherThreads() > 0, otherThread);
+        EXPECT_EQ(ads.counts(vx::AdNetworkDouble::Kind::Banner).loads, 1);
+    }
+}
+
+}  // namespace
