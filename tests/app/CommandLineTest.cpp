@@ -56,7 +56,9 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {{"--runs=18446744073709551616"}, "--runs is out of range"},
         {{"--setting", "nokey=1"},
          "--setting: no build setting is called 'nokey' (known: leaderboard_id, rate_url, "
-         "social_page_url, ios_rate_url, antialiasing)"},
+         "social_page_url, ios_rate_url, antialiasing, ads_fill, android_banner_id, "
+         "android_interstitial_id, android_rewarded_id, ios_banner_id, ios_interstitial_id, "
+         "ios_rewarded_id"},
         {{"-x"}, "unknown option '-x'"},
     };
     for (const Case& c : cases) {
