@@ -27,6 +27,7 @@ const Color kGreen{0.3f, 0.78f, 0.5f, 1};
 const Color kFaint{1, 1, 1, 0.08f};
 const Color kDim{0.62f, 0.65f, 0.74f, 1};
 const Color kSlate{0.27f, 0.29f, 0.36f, 1};
+const Color kLocked{0.45f, 0.48f, 0.56f, 1};
 const glm::vec2 kTop{0.5f, 1};
 const glm::vec2 kCentre{0.5f, 0.5f};
 
@@ -108,7 +109,7 @@ void ServiceScreens::Make(Engine& e) {
     button->pressedScale = 0.92f;
     button->AddListener(screens, &ServiceScreens::Close);
 
-    screens->title = Label(e, "Title", canvasObj, "", 52, kWhite, kTop, {0, -82}, {440, 80});
+    screens->title = Label(e, "Title", canvasObj, "", 48, kWhite, kTop, {0, -82}, {470, 80});
     screens->badge_[0] = Badge(e, "LeaderboardBadge", canvasObj, {0, 0}, 124,
                                vx::PictureId::Leaderboard, kGold, kWhite);
     screens->badge_[1] =
@@ -242,9 +243,9 @@ void ServiceScreens::ShowAchievements(const std::vector<vx::AchievementRow>& ent
                                                         : "SCORE " + Grouped(it->second);
         const std::string how =
             it == thresholds.end() ? "" : "REACH " + Grouped(it->second) + " IN ONE RUN";
-        Label(e, "Name", row, name, 34, r.unlocked ? kWhite : kDim, kCentre, {-30, 16}, {360, 44},
+        Label(e, "Name", row, name, 34, r.unlocked ? kWhite : kDim, kCentre, {-16, 16}, {360, 44},
               vx::TextAlign::Left);
-        Label(e, "How", row, how, 22, kDim, kCentre, {-30, -22}, {360, 32}, vx::TextAlign::Left);
+        Label(e, "How", row, how, 22, kDim, kCentre, {-16, -22}, {360, 32}, vx::TextAlign::Left);
         Label(e, "State", row, r.unlocked ? "UNLOCKED" : "LOCKED", 24, r.unlocked ? kGreen : kSlate,
               kCentre, {228, 0}, {150, kHeight}, vx::TextAlign::Right);
         rows.push_back(row);
