@@ -456,7 +456,7 @@ glm::vec2 PointerPosition() {
     return Engine::Current().input().pointerPosition();
 }
 bool BackPressed() {
-    return Engine::Current().input().backPressed();
+    return Engine::Current().input().backForGame();
 }
 }  // namespace Input
 

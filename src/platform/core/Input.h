@@ -61,6 +61,10 @@ class InputState {
     bool pointerHeld() const { return held_; }
     glm::vec2 pointerPosition() const { return position_; }
     bool backPressed() const { return back_; }
+    // While an overlay over the game (a full-screen ad) holds the back key, the game's own reading
+    // of it (Input::BackPressed) stays false and only the overlay answers it.
+    void HoldBack(bool held) { backHeld_ = held; }
+    bool backForGame() const { return back_ && !backHeld_; }
     // The UI took this frame's press (it reached a button): the game does not read it as a tap of
     // its own. A scene makes its event system first, so the take comes before any game component
     // reads the press.
@@ -71,6 +75,7 @@ class InputState {
     std::vector<InputEvent> queue_;
     glm::vec2 position_{0};
     bool pressed_ = false, released_ = false, held_ = false, back_ = false, pressTaken_ = false;
+    bool backHeld_ = false;
 };
 
 namespace Input {

@@ -124,6 +124,8 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
                 ++i;
             }
         if (up_ == Up::Rewarded) PlayVideo(now);
+        // The back key closes a full-screen ad, as on a phone; the game underneath never sees it.
+        if (up_ != Up::None && engine_.input().backPressed()) Close();
     }
 
     bool started = false;
@@ -165,6 +167,7 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         if (rewardedPage_) rewardedPage_->SetActive(false);
         if (closeButton_) closeButton_->SetActive(false);
         engine_.time().timeScale = savedTimeScale_;
+        engine_.input().HoldBack(false);
         if (was == Up::Interstitial)
             engine_.Post([ad = std::exchange(interstitial_, {})] {
                 if (auto a = ad.lock()) a->adClosed.Raise();
@@ -188,6 +191,7 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
             savedTimeScale_ = engine_.time().timeScale;
             engine_.time().timeScale = 0;
         }
+        engine_.input().HoldBack(true);
         up_ = kind;
         interstitialPage_->SetActive(kind == Up::Interstitial);
         rewardedPage_->SetActive(kind == Up::Rewarded);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/Input.h"
 #include "platform/ui/UiDriver.h"
 #include "sdk/AdNetworkDouble.h"
 #include "sdk/BannerView.h"
@@ -173,6 +174,36 @@ TEST_F(DesktopAds, TheInterstitialStopsTheClockTakesThePressesAndClosesByItsButt
 
     ad->Show();
     EXPECT_FALSE(ads.fullScreenShowing()) << "shown already: not again until it loads again";
+}
+
+// A probe of what the game reads of the back key.
+class BackReader : public vx::ComponentOf<BackReader> {
+  public:
+    int backs = 0;
+    void OnFrame() override { backs += vx::Input::BackPressed(); }
+};
+
+TEST_F(DesktopAds, TheBackKeyClosesAFullScreenAdAndNeverReachesTheGameUnderIt) {
+    auto* reader = engine->Create("BackReader")->AddComponent<BackReader>();
+    DesktopAdNetwork ads(*engine, true);
+    Start(ads);
+    auto ad = ads.CreateInterstitial("i");
+    Heard heard;
+    heard.To(*ad);
+    ad->LoadAd({});
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    ad->Show();
+    ASSERT_TRUE(ads.fullScreenShowing());
+    engine->input().Push({vx::InputEvent::Kind::Back});
+    Step();
+    EXPECT_FALSE(ads.fullScreenShowing()) << "back closes the ad, as on a phone";
+    EXPECT_EQ(reader->backs, 0) << "and the game does not also go back";
+    EXPECT_EQ(engine->time().timeScale, 1);
+    Step();
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"loaded", "closed"}));
+    engine->input().Push({vx::InputEvent::Kind::Back});
+    Step();
+    EXPECT_EQ(reader->backs, 1) << "with the ad gone the game has its back key again";
 }
 
 // A rewarded video on the desktop: watched through, or closed after `closeAfter` seconds.
