@@ -189,7 +189,8 @@ void TestServer::Install() {
     });
     for (const char* path :
          {"/v1/Crosspromotion/impression", "/v1/Crosspromotion/click", "/PushNotification/send"})
-        s.Post(path, [serve](const auto& req, auto& res) { serve(req, res, "", "text/plain"); });
+        s.Post(path,
+               [serve](const auto& req, auto& res) { serve(req, res, "{}", "application/json"); });
     s.Get("/video/promo.mp4", [this, serve](const auto& req, auto& res) {
         std::string video;
         {

@@ -23,9 +23,9 @@ namespace vx::test {
 //   POST /PushNotification/send                          a push send
 //   GET  /video/promo.mp4                                the promotion's video
 //   GET  /ping                                           for the connectivity probe
-// Every request is recorded as it arrives, raw query and body bytes included. Switches, per
-// path prefix, answer with an error status, stall (answer nothing until released or stopped) or
-// send half of a body whose length was announced whole, then close.
+// The posts answer "{}". Every request is recorded as it arrives, raw query and body bytes
+// included. Switches, per path prefix, answer with an error status, stall (answer nothing until
+// released or stopped) or send half of a body whose length was announced whole, then close.
 class TestServer {
   public:
     struct Request {

@@ -1,0 +1,43 @@
+#include "services/CrossPromotionHttpRequest.h"
+
+#include "core/EngineContext.h"
+#include "net/HttpClient.h"
+#include "sys/Application.h"
+#include "sys/Log.h"
+
+namespace {
+
+vx::HttpRequest Send(vx::HttpMethod method, std::string url, std::string body) {
+    vx::HttpRequestSpec spec;
+    spec.method = method;
+    spec.url = std::move(url);
+    spec.headers = {{"Content-Type", "application/json"}};
+    spec.body = std::move(body);
+    return vx::Context().net().Send(std::move(spec));
+}
+
+}  // namespace
+
+vx::Sequence CrossPromotionHttpRequest::Get(std::string url, Callback success, Callback error) {
+    vx::HttpRequest request = Send(vx::HttpMethod::Get, url, {});
+    while (!request.done()) co_await vx::NextFrame{};
+    const vx::HttpResponse& r = request.response();
+    if (!r.error.empty()) {
+        if (error) error(r.error);
+    } else if (success) {
+        success(r.body);
+    }
+}
+
+vx::Sequence CrossPromotionHttpRequest::Post(std::string url, std::string body, Callback success,
+                                             Callback error) {
+    vx::HttpRequest request = Send(vx::HttpMethod::Post, url, std::move(body));
+    while (!request.done()) co_await vx::NextFrame{};
+    const vx::HttpResponse& r = request.response();
+    if (!r.error.empty()) {
+        vx::Log("net: POST " + vx::Application::AddressForLog(url) + " failed: " + r.error);
+        if (error) error(r.error);
+    } else if (success) {
+        success(r.body);
+    }
+}

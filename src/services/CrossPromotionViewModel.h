@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// One promoted game as the cross-promotion service lists it. Keys are the field names; other
+// keys are ignored and a missing or wrong-typed key leaves its field at the default.
+struct CrossPromotionViewModel {
+    int32_t index = 0;
+    std::string id;
+    std::string name;
+    std::string buildId;
+    std::string urlScheme;
+    std::string iosUrl;
+    std::string androidUrl;
+    bool ios = false;
+    bool android = false;
+    std::string videoUrl;
+
+    static CrossPromotionViewModel FromJson(const nlohmann::json& object);
+    bool operator==(const CrossPromotionViewModel&) const = default;
+};
