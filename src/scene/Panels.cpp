@@ -160,7 +160,8 @@ vx::Button* OfferCard(Engine& e, const std::string& name, SceneObject* parent, v
             Color(iconColor.r, iconColor.g, iconColor.b, 0.16f), kCentre, {0, 46}, {112, 112});
     Picture(e, "Icon", root, icon, iconColor, kCentre, {0, 46}, {66, 66});
     if (!reward.empty()) {
-        Picture(e, "RewardIcon", root, vx::PictureId::Ruby, kRuby, kCentre, {-34, -34}, {30, 30});
+        // Left of the amount, clear of its first figure.
+        Picture(e, "RewardIcon", root, vx::PictureId::Ruby, kRuby, kCentre, {-52, -34}, {30, 30});
         vx::Text* t = Label(e, "Reward", root, reward, 32, kInk, kCentre, {12, -34}, {90, 40});
         t->align = vx::TextAlign::Left;
     }
