@@ -144,6 +144,7 @@ void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
     }
     // A new scene shows its home menu (or starts its run) in its first frame: look after that.
     if (engine.sceneLoadCount() != sceneLoads_) {
+        if (sceneLoads_ >= 0 && missAfter_) *missAfter_ += missStep_;
         sceneLoads_ = engine.sceneLoadCount();
         framesInScene_ = 0;
         plannedZ_.reset();

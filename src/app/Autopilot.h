@@ -19,7 +19,9 @@
 // has reached the given value, and the cube runs off the next edge.
 class Autopilot {
   public:
-    explicit Autopilot(std::optional<int> missAfter = std::nullopt) : missAfter_(missAfter) {}
+    // With `missStep`, each run after the first misses that many points later than the one before.
+    explicit Autopilot(std::optional<int> missAfter = std::nullopt, int missStep = 0)
+        : missAfter_(missAfter), missStep_(missStep) {}
 
     // Call before engine.Step(); it may push input events into the engine.
     void BeforeFrame(vx::Engine& engine, float frameTime);
@@ -45,6 +47,7 @@ class Autopilot {
 
     std::vector<Box> ground_;
     std::optional<int> missAfter_;
+    int missStep_ = 0;
     std::optional<float> plannedZ_;  // where the planned tap goes, while one is planned
     int sceneLoads_ = -1;
     int framesInScene_ = 0;

@@ -81,6 +81,10 @@ const Flag kFlags[] = {
          if (e.empty()) o.autoplayMissAfter = n;
          return e;
      }},
+    {"--autoplay-miss-step", "N", "each later run misses N points later than the one before",
+     [](Options& o, const std::string& v) {
+         return CountInto(o.autoplayMissStep, "--autoplay-miss-step", v, INT_MAX);
+     }},
     {"--screenshot", "FILE", "render offscreen and save the last frame as a PNG",
      [](Options& o, const std::string& v) {
          if (v.empty()) return std::string("--screenshot needs a file");

@@ -17,6 +17,7 @@ struct Options {
     std::string dataDir;
     bool autoplay = false;
     std::optional<uint64_t> autoplayMissAfter;  // stop tapping well once the score is this
+    uint64_t autoplayMissStep = 0;              // each later run misses this many points later
     uint64_t runs = 1;  // autoplay: runs to play, each after the last one's Replay
     std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE
     std::string screenshot;  // render offscreen and write the last frame here as PNG

@@ -48,7 +48,7 @@ GameSession::GameSession(const Options& o) : options_(o) {
     if (!o.autoplay) return;
     std::optional<int> missAfter;
     if (o.autoplayMissAfter) missAfter = static_cast<int>(*o.autoplayMissAfter);
-    pilot_ = std::make_unique<Autopilot>(missAfter);
+    pilot_ = std::make_unique<Autopilot>(missAfter, static_cast<int>(o.autoplayMissStep));
     pilot_->SetReplay(o.runs > 1);
 }
 

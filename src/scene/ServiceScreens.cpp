@@ -185,7 +185,7 @@ void ServiceScreens::ShowLeaderboard(std::string_view player,
         return;
     }
     subtitle->SetText(std::string(player) + "  ·  BEST " + Grouped(entries.front().score));
-    constexpr float kHeight = 72, kStep = 84;
+    constexpr float kHeight = 70, kStep = 80;
     for (size_t i = 0; i < entries.size(); ++i) {
         const vx::LeaderboardRow& r = entries[i];
         const float y = -392 - kStep * static_cast<float>(i);

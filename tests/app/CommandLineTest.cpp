@@ -99,7 +99,7 @@ TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* flag :
          {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--autoplay",
-          "--autoplay-miss-after", "--runs", "--setting"})
+          "--autoplay-miss-after", "--autoplay-miss-step", "--runs", "--setting"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

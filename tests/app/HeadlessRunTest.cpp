@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameProcess.h"
 
@@ -68,6 +69,17 @@ TEST(HeadlessRun, RunsFollowOneAnotherThroughTheReplayButtonALinePerRun) {
     EXPECT_EQ(k, 3) << "and then the program ends by itself";
     EXPECT_EQ(Vexlor("--headless --autoplay --autoplay-miss-after 5 --runs 3 --seed 7").out, r.out)
         << "the same seed plays the same runs";
+}
+
+TEST(HeadlessRun, ToldToMissLaterEachRunTheAutopilotFallsThatMuchLater) {
+    const Result r = Vexlor(
+        "--headless --autoplay --autoplay-miss-after 5 --autoplay-miss-step 3 --runs 3 --seed 7");
+    EXPECT_EQ(r.code, 0);
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<int> scores;
+    while (std::getline(lines, line)) scores.push_back(ScoreOf(line));
+    EXPECT_EQ(scores, (std::vector<int>{5, 8, 11})) << r.out;
 }
 
 TEST(HeadlessRun, FramesRunningOutEndTheCurrentRun) {

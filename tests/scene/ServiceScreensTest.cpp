@@ -68,9 +68,9 @@ TEST_F(ServiceScreensShots, TheLeaderboardListsTheScoresWithTheBestMarked) {
     ASSERT_TRUE(screens->isShown());
     Keep("game-services-leaderboard");
     EXPECT_EQ(screens->title->text, "LEADERBOARD");
-    // The first start posted the stored best (0) as it signed in.
-    ASSERT_EQ(screens->rows.size(), 4u);
-    const std::vector<std::string> scores = {"31", "14", "9", "0"};
+    // The first start posted the stored best, 0, as it signed in: no score on the board.
+    ASSERT_EQ(screens->rows.size(), 3u);
+    const std::vector<std::string> scores = {"31", "14", "9"};
     for (size_t i = 0; i < scores.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(TextOf(screens->rows[i], "Score"), scores[i]);

@@ -106,7 +106,8 @@ void DesktopGameServices::ReportScore(int64_t score, std::string_view leaderboar
     std::vector<int64_t> scores = Scores(leaderboardId);
     const bool onBoard = std::find(scores.begin(), scores.end(), score) != scores.end();
     const bool belowBoard = scores.size() >= kBoardSize && score <= scores.back();
-    if (!onBoard && !belowBoard) {
+    // A best of 0 (no run yet, posted as the player signs in) is no score on the board.
+    if (score > 0 && !onBoard && !belowBoard) {
         scores.push_back(score);
         std::sort(scores.begin(), scores.end(), std::greater<>());
         if (scores.size() > kBoardSize) scores.resize(kBoardSize);

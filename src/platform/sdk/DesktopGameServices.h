@@ -20,8 +20,8 @@ class SettingsStore;
 // - Sign-in answers from the build setting "game_services_sign_in": "fail" answers not signed
 //   in, "never" never answers, anything else signs the local player in (the profile is made at
 //   the first sign-in and kept).
-// - A leaderboard keeps the player's ten highest distinct scores; the highest is the player's
-//   best. A score already on the board, or below its tenth, changes nothing.
+// - A leaderboard keeps the player's ten highest distinct scores above 0; the highest is the
+//   player's best. A score already on the board, 0 or less, or below its tenth changes nothing.
 // - An achievement unlocks at 100 percent and stays unlocked; a report of one already unlocked
 //   changes nothing and allocates nothing (the per-frame score check repeats its report).
 // - Ids that the console does not define are refused and logged.

@@ -119,7 +119,7 @@ TEST_F(DesktopGameServicesTest, TheBoardKeepsTheTenHighestDistinctScoresAcrossRe
     EXPECT_EQ(Answer([&](auto done) { services->ReportScore(40, kBoard, done); }), false)
         << "signed out: dropped";
     SignIn(*services);
-    for (int64_t s : {12, 30, 7, 30, 0, 1, 2, 3, 4, 5, 6, 8})
+    for (int64_t s : {12, 30, 7, 30, 0, 1, 2, 3, 4, 5, 6, -3, 8})
         EXPECT_EQ(Answer([&](auto done) { services->ReportScore(s, kBoard, done); }), true);
     EXPECT_EQ(Answer([&](auto done) { services->ReportScore(99, "CgkIotherboard0000", done); }),
               false);
