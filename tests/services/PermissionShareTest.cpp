@@ -8,6 +8,7 @@
 #include "screens/PopUp.h"
 #include "sdk/Base64.h"
 #include "services/NativeActivity.h"
+#include "sys/Log.h"
 #include "ui/Text.h"
 
 namespace vx {
@@ -114,6 +115,21 @@ TEST_F(PermissionShare, ASecondNativeActivityGoesAndTheFirstKeepsReceivingAcross
     AnswerFromAnotherThread("_OnPermissionGranted");
     Step(3);
     EXPECT_EQ(Shares(), 1u) << "one answer after three reloads: one share";
+}
+
+TEST_F(PermissionShare, WithoutADrawnScreenTheShareIsLoggedAndDropped) {
+    engine->context().SetScreenReader(nullptr);  // headless: nothing is drawn
+    std::vector<std::string> lines;
+    SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    permission->granted = true;
+    PressShare();
+    Step(2);
+    SetLogSink(nullptr);
+    EXPECT_EQ(Shares(), 0u);
+    bool logged = false;
+    for (const std::string& l : lines)
+        logged |= l.find("social: no drawn screen to share") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(PermissionShare, ThePermissionTextsAreTheAndroidNames) {
