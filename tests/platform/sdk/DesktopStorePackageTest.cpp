@@ -151,11 +151,12 @@ TEST_F(DesktopStorePackageTest, KilledWhileBuyingLeavesEveryPurchaseWholeOrNotMa
             store.DeliverNotifications();
             int next = 0;
             while (store.GetBalance(character(next)) == 1) ++next;
-            started.Send();
-            for (;; ++next) {
+            for (const int first = next;; ++next) {
                 if (!store.Give("vc", kGive).ok || !store.Buy(character(next)).ok) _exit(4);
                 if (settings.inMemoryOnly()) _exit(5);
                 store.DeliverNotifications();
+                // The kill comes after a first whole purchase, however slow the disk is.
+                if (next == first) started.Send();
             }
         });
         started.Wait();
@@ -185,7 +186,7 @@ TEST_F(DesktopStorePackageTest, KilledWhileBuyingLeavesEveryPurchaseWholeOrNotMa
         ASSERT_EQ(QueryRaw(path, "PRAGMA integrity_check"), "ok");
         ASSERT_TRUE(MovedAside().empty());
     }
-    EXPECT_GT(owned, kRounds) << "the child got to buy";
+    EXPECT_GE(owned, kRounds) << "a purchase or more a round";
     std::printf("[          ] %d characters bought in %d rounds\n", owned, kRounds);
 }
 
