@@ -38,6 +38,7 @@
 #include "scene/Panels.h"
 #include "scene/ServiceScreens.h"
 #include "scene/SoundBank.h"
+#include "scene/Thumbnail.h"
 #include "screens/Buttons.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
@@ -366,7 +367,8 @@ void Scene0::Build(Engine& e) {
         ads->iOSInterstitialID = vx::BuildSettings::Get("ios_interstitial_id");
         ads->iOSRewardedID = vx::BuildSettings::Get("ios_rewarded_id");
     }
-    e.Create("CrossPromotion")->AddComponent<CrossPromotion>();
+    // The thumbnail outlives the scene with its promotion, its clip and its one impression.
+    if (!CrossPromotion::Instance) Thumbnail::Make(e);
     e.Create("IncentiveService")->AddComponent<IncentiveService>();
     e.Create("PushNotification")->AddComponent<PushNotification>();
     e.Create("IStoreEvents")->AddComponent<IStoreEvents>();

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "ClipMaker.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -22,11 +24,7 @@ TestServer::TestServer(std::string folder, TestCertificates::Kind kind, int port
         return;
     }
     server_ = std::move(server);
-    video_ = std::string(
-                 "\0\0\0\x18"
-                 "ftypmp42",
-                 12) +
-             std::string(4096, '\x42');
+    video_ = ClipMaker::Default();
     Install();
     const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                                 : (server_->bind_to_port("127.0.0.1", port) ? port : -1);

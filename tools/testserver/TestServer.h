@@ -21,7 +21,7 @@ namespace vx::test {
 //   POST /v1/Crosspromotion/impression?accessKey=...     an impression report
 //   POST /v1/Crosspromotion/click?accessKey=...          a click report
 //   POST /PushNotification/send                          a push send
-//   GET  /video/promo.mp4                                the promotion's video
+//   GET  /video/promo.mp4                                the promotion's video (ClipMaker's)
 //   GET  /ping                                           for the connectivity probe
 // The posts answer "{}". Every request is recorded as it arrives, raw query and body bytes
 // included. Switches, per path prefix, answer with an error status, stall (answer nothing until

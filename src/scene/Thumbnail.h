@@ -1,0 +1,25 @@
+#pragma once
+
+namespace vx {
+class Engine;
+}
+class CrossPromotion;
+
+// The cross-promotion thumbnail as the home menu shows it: the CrossPromotion object, kept
+// across scene loads, holding its own canvas just above the home menu — the clip on a dark card
+// with the promoted game's name under it, between the play button and the bottom bar, clear of
+// the banner ad. The whole card takes the tap.
+namespace Thumbnail {
+
+// Canvas units on the 720x1280 reference canvas.
+inline constexpr float kCardWidth = 304;
+inline constexpr float kCardHeight = 226;
+inline constexpr float kCardCentreY = 400;  // from the bottom
+inline constexpr float kVideoWidth = 280;
+inline constexpr float kVideoHeight = 158;
+inline constexpr int kSortingOrder = 10;  // above the home menu, below the pop-up (50)
+
+// Makes the object with its parts and the component, which finds them as it wakes.
+CrossPromotion* Make(vx::Engine& e);
+
+}  // namespace Thumbnail
