@@ -83,6 +83,7 @@ bool Drain(Encoding& e, AVStream* stream, std::string& error) {
 }
 
 bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& error) {
+    av_log_set_level(AV_LOG_ERROR);  // not the encoder's statistics
     const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
     if (!h264) h264 = avcodec_find_encoder_by_name("libopenh264");
     if (!h264) {

@@ -69,6 +69,9 @@ bool VideoDecoder::LocalPath(const std::string& url, std::string& path) {
 }
 
 VideoDecoder::VideoDecoder(std::string path, bool loop) : path_(std::move(path)), loop_(loop) {
+    // FFmpeg's own messages would go to stderr; the player logs what went wrong itself.
+    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+    (void)quiet;
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -94,6 +97,16 @@ std::string VideoDecoder::error() const {
 bool VideoDecoder::ended() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return !loop_ && decodedAll_ && count_ == 0;
+}
+
+int VideoDecoder::buffered() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+}
+
+bool VideoDecoder::decodedAll() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decodedAll_;
 }
 
 bool VideoDecoder::TakeFrame(double clock, Texture& out) {

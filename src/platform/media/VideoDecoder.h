@@ -38,6 +38,10 @@ class VideoDecoder {
     double frameDuration() const { return frameDuration_; }
     // True when the clip does not loop and its last frame has been taken.
     bool ended() const;
+    // Frames decoded and waiting to be taken.
+    int buffered() const;
+    // The worker has nothing more to decode (a clip that does not loop, past its end).
+    bool decodedAll() const;
 
     // Main loop: when a decoded frame is due at `clock` seconds (the latest one if several are),
     // copies it into `out` (rows bottom-up), which must already hold width() x height() pixels,

@@ -92,6 +92,14 @@ double VideoPlayer::frameRate() const {
     return prepared_ && decoder_ ? 1.0 / decoder_->frameDuration() : 0.0;
 }
 
+int VideoPlayer::framesAhead() const {
+    return prepared_ && decoder_ ? decoder_->buffered() : 0;
+}
+
+bool VideoPlayer::decodedAll() const {
+    return prepared_ && decoder_ && decoder_->decodedAll();
+}
+
 void VideoPlayer::OnEnable() {
     if (playOnAwake) Play();
 }

@@ -49,6 +49,10 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
     int width() const;
     int height() const;
     double frameRate() const;
+    // Frames the worker has decoded ahead of the clock (0 when not prepared).
+    int framesAhead() const;
+    // The worker has decoded all it will (the end of a clip that does not loop).
+    bool decodedAll() const;
 
     void OnEnable() override;
     void OnFrame() override;

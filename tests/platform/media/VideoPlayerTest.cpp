@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "ClipMaker.h"
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "media/VideoPlayer.h"
+#include "support/AllocationCounter.h"
+#include "support/GameFixture.h"
+#include "support/LoopbackServer.h"
+#include "ui/RawImage.h"
+
+namespace {
+
+using vx::test::ClipMaker;
+
+class VideoPlayerTest : public vx::test::GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        clip = ClipMaker::Default();
+        ASSERT_FALSE(clip.empty()) << "no H.264 encoder to make the clip with";
+        clipPath = Write("clip.mp4", clip);
+        vx::SceneObject* o = engine->Create("Video");
+        o->SetActive(false);
+        player = o->AddComponent<vx::VideoPlayer>();
+        player->playOnAwake = false;
+        o->SetActive(true);
+    }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Steps until the player is prepared or has failed; returns the frames stepped.
+    int Prepare(const std::string& url) {
+        player->url = url;
+        player->Prepare();
+        return vx::test::StepUntil(*engine,
+                                   [&] { return player->isPrepared() || player->isFailed(); });
+    }
+    // One frame of 60 per second, once the worker has decoded as far ahead as it goes, so the
+    // frames shown depend on the clock alone.
+    void StepPlaying(int frames, float dt = kFrame) {
+        for (int i = 0; i < frames; ++i) {
+            const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (player->framesAhead() < 3 && !player->decodedAll() &&
+                   std::chrono::steady_clock::now() < cap)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            engine->Step(dt);
+        }
+    }
+    // The texture's pixel at (x, y) from the top left, as the clip was drawn.
+    const uint8_t* Pixel(int x, int y) const {
+        const vx::Texture& t = *player->texture();
+        return &t.rgba[(static_cast<size_t>(t.height - 1 - y) * t.width + x) * 4];
+    }
+    static bool Near(const uint8_t* p, const uint8_t c[3], int tolerance = 28) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(int(p[i]) - int(c[i])) > tolerance) return false;
+        return p[3] == 255;
+    }
+    // The frame of the clip the texture shows, told by where the middle of the mark's core is
+    // along the row through its centre; -1 when no core is seen.
+    int FrameShown() const {
+        const ClipMaker::Options o;
+        int x = 0, y = 0;
+        ClipMaker::MarkCentre(o, 0, x, y);
+        int first = -1, last = -1;
+        for (int px = 0; px < o.width; ++px)
+            if (Near(Pixel(px, y), ClipMaker::kCore)) {
+                if (first < 0) first = px;
+                last = px;
+            }
+        if (first < 0) return -1;
+        const double middle = (first + last) / 2.0;
+        int best = -1;
+        double bestDistance = 1e9;
+        for (int i = 0; i < o.frames; ++i) {
+            ClipMaker::MarkCentre(o, i, x, y);
+            if (std::abs(x - middle) < bestDistance) {
+                bestDistance = std::abs(x - middle);
+                best = i;
+            }
+        }
+        return bestDistance <= 1.5 ? best : -1;
+    }
+
+    std::string clip, clipPath;
+    vx::VideoPlayer* player = nullptr;
+};
+
+TEST_F(VideoPlayerTest, PreparedItHoldsTheFirstFrameInTheClipsColours) {
+    Prepare(clipPath);
+    ASSERT_TRUE(player->isPrepared()) << player->error();
+    const ClipMaker::Options o;
+    const vx::Texture& t = *player->texture();
+    EXPECT_EQ(t.width, o.width);
+    EXPECT_EQ(t.height, o.height);
+    ASSERT_EQ(t.rgba.size(), size_t(o.width) * o.height * 4);
+    EXPECT_EQ(player->framesShown(), 1u);
+    EXPECT_NEAR(player->frameRate(), o.fps, 1e-6);
+
+    EXPECT_TRUE(Near(Pixel(2, 2), ClipMaker::kGround)) << "the sky, top left";
+    EXPECT_TRUE(Near(Pixel(o.width - 3, o.height - 3), ClipMaker::kFloor)) << "the floor";
+    int x = 0, y = 0;
+    ClipMaker::MarkCentre(o, 0, x, y);
+    EXPECT_TRUE(Near(Pixel(x, y), ClipMaker::kCore));
+    EXPECT_TRUE(Near(Pixel(x, y - o.height / 6), ClipMaker::kFace));
+    EXPECT_EQ(FrameShown(), 0);
+}
+
+TEST_F(VideoPlayerTest, FramesComeAtTheClipsOwnRateWhateverTheFrameRate) {
+    struct Case {
+        float dt;
+        int steps;
+        bool loop;
+        uint64_t shown;  // 12 frames a second from 0, the first at prepare
+        int frame;       // the frame on show at the end
+    };
+    const Case cases[] = {
+        {1.0f / 60, 63, true, 13, 12},    // 1.05 s
+        {1.0f / 30, 32, true, 13, 12},    // 1.07 s
+        {1.0f / 24, 21, true, 11, 10},    // 0.88 s
+        {1.0f / 60, 128, true, 26, 1},    // 2.13 s: round again, from the first frame
+        {1.0f / 60, 200, false, 24, 23},  // 3.33 s: the last frame stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dt " << c.dt << " steps " << c.steps);
+        player->isLooping = c.loop;
+        Prepare(clipPath);
+        ASSERT_TRUE(player->isPrepared()) << player->error();
+        player->Play();
+        StepPlaying(c.steps, c.dt);
+        EXPECT_EQ(player->framesShown(), c.shown);
+        EXPECT_EQ(FrameShown(), c.frame);
+    }
+}
+
+TEST_F(VideoPlayerTest, SteadyPlaybackAllocatesNothing) {
+    player->isLooping = true;
+    Prepare(clipPath);
+    ASSERT_TRUE(player->isPrepared());
+    player->Play();
+    StepPlaying(30);  // past the engine's own first frames
+    const uint64_t before = player->framesShown();
+    const uint64_t version = player->texture()->version;
+    const uint8_t* pixels = player->texture()->rgba.data();
+    {
+        vx::test::AllocationCounter counter;
+        StepPlaying(180);  // through the loop's turn
+        EXPECT_EQ(counter.count(), 0u);
+    }
+    EXPECT_EQ(player->framesShown() - before, 36u);
+    EXPECT_EQ(player->texture()->version - version, 36u);
+    EXPECT_EQ(player->texture()->rgba.data(), pixels) << "the same pixels, written over";
+}
+
+TEST_F(VideoPlayerTest, OnlyALocalMp4IsOpened) {
+    vx::test::LoopbackServer server;
+    ASSERT_TRUE(server->ok()) << server->error();
+    const std::string remote = server->baseUrl() + "/video/promo.mp4";
+    const std::string playlist =
+        "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" + remote + "\n#EXT-X-ENDLIST\n";
+    const std::string concat = "ffconcat version 1.0\nfile '" + remote + "'\n";
+    struct Case {
+        const char* what;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"an https address", remote},
+        {"an address of another protocol", "concat:" + clipPath + "|" + clipPath},
+        {"no address", ""},
+        {"a playlist naming the server", Write("list.mp4", playlist)},
+        {"a concat script naming the server", Write("concat.mp4", concat)},
+        {"the first half of a clip", Write("half.mp4", clip.substr(0, clip.size() / 2))},
+        {"bytes that are no clip", Write("noise.mp4", std::string(4096, '\x42'))},
+        {"an empty file", Write("empty.mp4", "")},
+        {"a missing file", (folder / "missing.mp4").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frames = Prepare(c.url);
+        EXPECT_TRUE(player->isFailed());
+        EXPECT_FALSE(player->isPrepared());
+        EXPECT_FALSE(player->error().empty());
+        EXPECT_LT(frames, 600) << "the failure comes, not an endless prepare";
+        EXPECT_EQ(player->texture()->width, 0);
+    }
+    EXPECT_EQ(server->requestCount(), 0u) << "nothing was fetched";
+
+    // A "file:" address is a local file.
+    Prepare("file://" + clipPath);
+    EXPECT_TRUE(player->isPrepared()) << player->error();
+}
+
+TEST_F(VideoPlayerTest, DeactivatedItStopsAndPreparesAgainFromTheStart) {
+    player->isLooping = true;
+    Prepare(clipPath);
+    player->Play();
+    StepPlaying(40);
+    EXPECT_EQ(FrameShown(), 8);
+    player->object().SetActive(false);
+    EXPECT_FALSE(player->isPrepared());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->framesAhead(), 0);
+
+    player->object().SetActive(true);
+    Prepare(clipPath);
+    ASSERT_TRUE(player->isPrepared());
+    EXPECT_EQ(player->framesShown(), 1u);
+    EXPECT_EQ(FrameShown(), 0);
+}
+
+TEST_F(VideoPlayerTest, PlayOnAwakePreparesAndPlaysWhenEnabled) {
+    vx::SceneObject* o = engine->Create("Auto");
+    o->SetActive(false);
+    auto* autoPlayer = o->AddComponent<vx::VideoPlayer>();
+    autoPlayer->url = clipPath;
+    o->SetActive(true);
+    EXPECT_TRUE(autoPlayer->isPlaying());
+    vx::test::StepUntil(*engine, [&] { return autoPlayer->framesShown() >= 3; });
+    EXPECT_GE(autoPlayer->framesShown(), 3u);
+}
+
+}  // namespace
