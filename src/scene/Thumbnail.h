@@ -14,7 +14,7 @@ namespace Thumbnail {
 // Canvas units on the 720x1280 reference canvas.
 inline constexpr float kCardWidth = 304;
 inline constexpr float kCardHeight = 226;
-inline constexpr float kCardCentreY = 400;  // from the bottom
+inline constexpr float kCardCentreY = 388;  // from the bottom, midway between play and the bar
 inline constexpr float kVideoWidth = 280;
 inline constexpr float kVideoHeight = 158;
 inline constexpr int kSortingOrder = 10;  // above the home menu, below the pop-up (50)

@@ -22,7 +22,7 @@ if(SERVICES_TESTS)
 endif()
 file(GLOB SCENE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scene/*.cpp)
 if(SCENE_TESTS)
-  vexlor_test(scene_tests SOURCES ${SCENE_TESTS} LIBS vx_app)
+  vexlor_test(scene_tests SOURCES ${SCENE_TESTS} LIBS vx_app vx_test_server)
   # An independent PNG reader, for pictures the game writes.
   find_package(SDL2_image REQUIRED)
   target_link_libraries(scene_tests PRIVATE SDL2_image::SDL2_image)
