@@ -57,8 +57,8 @@ CrossPromotion* Make(Engine& e) {
     canvasObj->AddComponent<vx::RectTransform>()->Stretch();
 
     const glm::vec2 card{kCardWidth, kCardHeight};
-    SceneObject* promo =
-        Node(e, CrossPromotion::kCrossPromoName, canvasObj, {0.5f, 0}, {0, kCardCentreY}, card);
+    SceneObject* promo = Node(e, CrossPromotion::kCrossPromoName, canvasObj, {0.5f, 0},
+                              {kCardCentreX, kCardCentreY}, card);
     auto* button = promo->AddComponent<vx::Button>();
     button->pressedScale = 0.95f;
 
@@ -71,7 +71,7 @@ CrossPromotion* Make(Engine& e) {
     const float nameCentre = (videoTop - kVideoHeight - kCardHeight / 2) / 2;
     auto* name = Node(e, "Text", bg, kCentre, {0, nameCentre}, {kCardWidth - 2 * kMargin, 40})
                      ->AddComponent<vx::Text>();
-    name->fontSize = 28;
+    name->fontSize = 24;
     name->color = kWhite;
     name->raycastTarget = false;
 

@@ -12,11 +12,14 @@ class CrossPromotion;
 namespace Thumbnail {
 
 // Canvas units on the 720x1280 reference canvas.
-inline constexpr float kCardWidth = 304;
-inline constexpr float kCardHeight = 226;
-inline constexpr float kCardCentreY = 388;  // from the bottom, midway between play and the bar
-inline constexpr float kVideoWidth = 280;
-inline constexpr float kVideoHeight = 158;
+inline constexpr float kCardWidth = 236;
+inline constexpr float kCardHeight = 186;
+// Right of the middle, midway between play and the bar, so the cube standing on the path in the
+// home menu stays in view.
+inline constexpr float kCardCentreX = 208;  // from the centre
+inline constexpr float kCardCentreY = 388;  // from the bottom
+inline constexpr float kVideoWidth = 212;
+inline constexpr float kVideoHeight = 119;
 inline constexpr int kSortingOrder = 10;  // above the home menu, below the pop-up (50)
 
 // Makes the object with its parts and the component, which finds them as it wakes.

@@ -108,7 +108,8 @@ TEST_F(ThumbnailPicture, TheHomeMenuPlaysTheClipWithTheNameThroughReplaysAndHome
     const vx::Texture shot = Shot();
     // The clip's rectangle on the reference canvas, from the top.
     const float videoTop = 1280 - (Thumbnail::kCardCentreY + Thumbnail::kCardHeight / 2 - 12);
-    const float left = 360 - Thumbnail::kVideoWidth / 2;
+    const float centre = 360 + Thumbnail::kCardCentreX;
+    const float left = centre - Thumbnail::kVideoWidth / 2;
     EXPECT_TRUE(Near(At(shot, left + 10, videoTop + 10), ClipMaker::kGround)) << "the clip's sky";
     EXPECT_TRUE(
         Near(At(shot, left + Thumbnail::kVideoWidth - 10, videoTop + Thumbnail::kVideoHeight - 10),
@@ -116,7 +117,7 @@ TEST_F(ThumbnailPicture, TheHomeMenuPlaysTheClipWithTheNameThroughReplaysAndHome
         << "the clip's floor";
     EXPECT_EQ(CrossPromotion::Instance->thumbnailGameName->text, "Sky Hopper");
     int light = 0;  // the name's letters, on the dark card under the clip
-    for (float x = 250; x < 470; x += 2)
+    for (float x = centre - 100; x < centre + 100; x += 2)
         if (At(shot, x, videoTop + Thumbnail::kVideoHeight + 26)[0] > 200) ++light;
     EXPECT_GT(light, 10);
     EXPECT_EQ(server->requestsTo("/v1/Crosspromotion/impression").size(), 1u);
