@@ -5,8 +5,10 @@
 #include "core/Engine.h"
 #include "core/EngineContext.h"
 #include "core/SceneObject.h"
+#include "gameplay/GlobalData.h"
 #include "media/VideoPlayer.h"
 #include "net/HttpClient.h"
+#include "screens/UIHome.h"
 #include "sdk/AndroidBridge.h"
 #include "sdk/DesktopPackageManager.h"
 #include "services/JsonService.h"
@@ -160,7 +162,12 @@ vx::Sequence CrossPromotion::DownloadThumbnailVideo(std::string videoUrl,
     std::optional<std::string> bytes;
     co_await Start(DownloadData(std::move(videoUrl), &bytes));
     if (!bytes) co_return;
-    SaveVideoFile(playbackDir, {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
+    if (!SaveVideoFile(playbackDir,
+                       {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}))
+        co_return;
+    // A clip that lands while the home menu is up shows at once, not only the next time the
+    // menu opens: the first start's menu is open long before the download ends.
+    if (UIHome::Instance && !GlobalData::isInGamePlay && !GlobalData::isGameOver) ShowThumbnail();
 }
 
 vx::Sequence CrossPromotion::DownloadData(std::string videoUrl,

@@ -26,6 +26,9 @@ if(SCENE_TESTS)
   # An independent PNG reader, for pictures the game writes.
   find_package(SDL2_image REQUIRED)
   target_link_libraries(scene_tests PRIVATE SDL2_image::SDL2_image)
+  # The shipped game, for the runs of the whole program.
+  target_compile_definitions(scene_tests PRIVATE VEXLOR_BINARY="$<TARGET_FILE:vexlor>")
+  add_dependencies(scene_tests vexlor)
 endif()
 file(GLOB APP_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/*.cpp)
 list(FILTER APP_TESTS EXCLUDE REGEX "WindowRunTest\\.cpp$")

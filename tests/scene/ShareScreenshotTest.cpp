@@ -2,9 +2,6 @@
 // screen, pixel for pixel, and the desktop's share writes it into the data folder.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "PictureShots.h"
+#include "PngDecode.h"
 #include "sdk/Base64.h"
 #include "sdk/DesktopPermission.h"
 #include "services/SocialService.h"
@@ -23,28 +21,6 @@ namespace vx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Rows bottom-up, as a texture's.
-std::optional<Texture> DecodePng(const std::vector<uint8_t>& png) {
-    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return std::nullopt;
-    Texture out;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(
-            &out.rgba[static_cast<size_t>(out.height - 1 - y) * out.width * 4],
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(out.width) * 4);
-    SDL_FreeSurface(rgba);
-    return out;
-}
 
 std::vector<fs::path> Shares(const fs::path& folder) {
     std::vector<fs::path> out;

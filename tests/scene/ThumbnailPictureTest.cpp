@@ -87,7 +87,7 @@ TEST_F(ThumbnailPicture, TheHomeMenuPlaysTheClipWithTheNameThroughReplaysAndHome
     ASSERT_TRUE(FrameUntil([] {
         return CrossPromotion::Instance && CrossPromotion::Instance->downloaded;
     })) << "the clip is fetched once the store is ready";
-    EXPECT_FALSE(Visible()) << "the home menu opened before the clip was in";
+    EXPECT_TRUE(FrameUntil(Visible)) << "the home menu that was up as the clip came shows it";
     CrossPromotion* first = CrossPromotion::Instance.get();
 
     int homes = 0;
