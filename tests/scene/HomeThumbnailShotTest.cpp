@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ClipMaker.h"
-#include "PngDecode.h"
+#include "platform/backend/PngDecode.h"
 #include "scene/Thumbnail.h"
 #include "support/LoopbackServer.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PictureShots.h"
-#include "PngDecode.h"
+#include "platform/backend/PngDecode.h"
 #include "sdk/Base64.h"
 #include "sdk/DesktopPermission.h"
 #include "services/SocialService.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PngDecode.h"
 #include "SdlTestSupport.h"
 #include "render/Png.h"
 #include "render/Screen.h"
@@ -36,27 +37,6 @@ Texture Gradient(int w, int h) {
     return t;
 }
 
-// Decodes with SDL_image (libpng), an independent reader, into a texture with rows bottom-up.
-bool Decode(const std::vector<uint8_t>& png, Texture& out) {
-    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(
-            &out.rgba[static_cast<size_t>(out.height - 1 - y) * out.width * 4],
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(out.width) * 4);
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
 TEST(Png, EncodedPicturesDecodeToTheSamePixels) {
     // Rows narrower than a pixel's neighbour reach of the filters, and larger pictures whose
     // rows pick different filters.
@@ -64,8 +44,9 @@ TEST(Png, EncodedPicturesDecodeToTheSamePixels) {
         const Texture t = Gradient(size.x, size.y);
         std::vector<uint8_t> png;
         ASSERT_TRUE(EncodePng(t, png)) << size.x << "x" << size.y;
-        Texture back;
-        ASSERT_TRUE(Decode(png, back)) << size.x << "x" << size.y << ": " << IMG_GetError();
+        const std::optional<Texture> decoded = DecodePng(png);
+        ASSERT_TRUE(decoded) << size.x << "x" << size.y << ": " << IMG_GetError();
+        const Texture& back = *decoded;
         EXPECT_EQ(back.width, t.width);
         EXPECT_EQ(back.height, t.height);
         EXPECT_TRUE(back.rgba == t.rgba) << size.x << "x" << size.y;
@@ -105,8 +86,9 @@ TEST_F(Capture, CapturedFrameRoundTripsThroughAPngFile) {
                                    std::istreambuf_iterator<char>());
     file.close();
     std::filesystem::remove(path);
-    Texture back;
-    ASSERT_TRUE(Decode(png, back)) << IMG_GetError();
+    const std::optional<Texture> decoded = DecodePng(png);
+    ASSERT_TRUE(decoded) << IMG_GetError();
+    const Texture& back = *decoded;
     EXPECT_EQ(back.width, 360);
     EXPECT_EQ(back.height, 640);
     EXPECT_TRUE(back.rgba == direct.rgba) << "the file holds the frame as read";

@@ -73,6 +73,14 @@ class DesktopAds : public vx::test::EngineFixture {
         Seconds(DesktopAdNetwork::kStartSeconds + 0.1f);
         EXPECT_TRUE(started);
     }
+    // `ad`, heard by `heard`, once its load has answered.
+    template <class Ad>
+    std::shared_ptr<Ad> Loaded(std::shared_ptr<Ad> ad, Heard& heard) {
+        heard.To(*ad);
+        ad->LoadAd({});
+        Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+        return ad;
+    }
     void TapCentre() { vx::test::TapAt(*engine, {360, 640}); }
     void TapClose() {
         SceneObject* close = engine->FindByName(DesktopAdNetwork::kCloseButton);
@@ -145,11 +153,8 @@ TEST_F(DesktopAds, TheBannerShowsWhenLoadedAndShownAndGoesWithItsObject) {
 TEST_F(DesktopAds, TheInterstitialStopsTheClockTakesThePressesAndClosesByItsButton) {
     DesktopAdNetwork ads(*engine, true);
     Start(ads);
-    auto ad = ads.CreateInterstitial("i");
     Heard heard;
-    heard.To(*ad);
-    ad->LoadAd({});
-    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    auto ad = Loaded(ads.CreateInterstitial("i"), heard);
     ASSERT_TRUE(ad->IsLoaded());
 
     engine->time().timeScale = 0.5f;
@@ -187,11 +192,8 @@ TEST_F(DesktopAds, TheBackKeyClosesAFullScreenAdAndNeverReachesTheGameUnderIt) {
     auto* reader = engine->Create("BackReader")->AddComponent<BackReader>();
     DesktopAdNetwork ads(*engine, true);
     Start(ads);
-    auto ad = ads.CreateInterstitial("i");
     Heard heard;
-    heard.To(*ad);
-    ad->LoadAd({});
-    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    auto ad = Loaded(ads.CreateInterstitial("i"), heard);
     ad->Show();
     ASSERT_TRUE(ads.fullScreenShowing());
     engine->input().Push({vx::InputEvent::Kind::Back});
@@ -218,11 +220,8 @@ class DesktopRewardedVideo : public DesktopAds, public ::testing::WithParamInter
 TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndOfTheCountdown) {
     DesktopAdNetwork ads(*engine, true);
     Start(ads);
-    auto ad = ads.CreateRewardedAd("r");
     Heard heard;
-    heard.To(*ad);
-    ad->LoadAd({});
-    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    auto ad = Loaded(ads.CreateRewardedAd("r"), heard);
     ASSERT_TRUE(ad->IsLoaded());
     ad->Show();
     EXPECT_EQ(engine->time().timeScale, 0);
