@@ -14,6 +14,7 @@
 #include "gameplay/YRotation.h"
 #include "scene/Characters.h"
 #include "scene/TextOutline.h"
+#include "scene/UiParts.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
 #include "screens/SaveNotice.h"
@@ -37,16 +38,18 @@ namespace Panels {
 
 namespace {
 
-const Color kWhite{1, 1, 1, 1};
-const Color kInk{0.13f, 0.14f, 0.2f, 1};
+using UiParts::kCentre;
+using UiParts::kGold;
+using UiParts::kGreen;
+using UiParts::kInk;
+using UiParts::kNight;
+using UiParts::kWhite;
+using UiParts::Node;
+
 const Color kCoral{0.96f, 0.42f, 0.38f, 1};
 const Color kRuby{0.92f, 0.12f, 0.32f, 1};
-const Color kGold{1, 0.76f, 0.2f, 1};
-const Color kGreen{0.3f, 0.78f, 0.5f, 1};
 const Color kMist{0.9f, 0.91f, 0.94f, 1};
 const Color kShade{0, 0, 0, 0.18f};
-const Color kNight{0.09f, 0.1f, 0.15f, 1};
-const glm::vec2 kCentre{0.5f, 0.5f};
 
 constexpr float kPressedScale = 0.92f;
 // The outlines of the texts that lie on the sky and the path, in canvas units.
@@ -59,13 +62,6 @@ vx::RectTransform* Rect(SceneObject* o, glm::vec2 anchor, glm::vec2 pos, glm::ve
     auto* r = o->AddComponent<vx::RectTransform>();
     r->Place(anchor, pos, size);
     return r;
-}
-
-SceneObject* Node(Engine& e, const std::string& name, SceneObject* parent, glm::vec2 anchor,
-                  glm::vec2 pos, glm::vec2 size) {
-    SceneObject* o = e.Create(name, parent);
-    Rect(o, anchor, pos, size);
-    return o;
 }
 
 SceneObject* Group(Engine& e, const std::string& name, SceneObject* parent) {

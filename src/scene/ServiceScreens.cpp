@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/EngineContext.h"
+#include "scene/UiParts.h"
 #include "screens/Navigation.h"
 #include "services/SocialService.h"
 #include "ui/Button.h"
@@ -19,26 +20,21 @@ using vx::SceneObject;
 
 namespace {
 
-const Color kNight{0.09f, 0.1f, 0.15f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kInk{0.13f, 0.14f, 0.2f, 1};
-const Color kGold{1, 0.76f, 0.2f, 1};
-const Color kGreen{0.3f, 0.78f, 0.5f, 1};
+using UiParts::kCentre;
+using UiParts::kGold;
+using UiParts::kGreen;
+using UiParts::kInk;
+using UiParts::kNight;
+using UiParts::kWhite;
+using UiParts::Node;
+
 const Color kFaint{1, 1, 1, 0.08f};
 const Color kDim{0.62f, 0.65f, 0.74f, 1};
 const Color kSlate{0.27f, 0.29f, 0.36f, 1};
 const Color kLocked{0.45f, 0.48f, 0.56f, 1};
 const glm::vec2 kTop{0.5f, 1};
-const glm::vec2 kCentre{0.5f, 0.5f};
 
 constexpr float kRowWidth = 624;
-
-SceneObject* Node(Engine& e, const std::string& name, SceneObject* parent, glm::vec2 anchor,
-                  glm::vec2 pos, glm::vec2 size) {
-    SceneObject* o = e.Create(name, parent);
-    o->AddComponent<vx::RectTransform>()->Place(anchor, pos, size);
-    return o;
-}
 
 vx::Text* Label(Engine& e, const std::string& name, SceneObject* parent, const std::string& text,
                 float fontSize, Color color, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,

@@ -7,6 +7,7 @@
 #include "media/VideoPlayer.h"
 #include "render/Color.h"
 #include "render/PictureId.h"
+#include "scene/UiParts.h"
 #include "services/CrossPromotion.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -23,18 +24,13 @@ namespace Thumbnail {
 
 namespace {
 
-const glm::vec2 kCentre{0.5f, 0.5f};
+using UiParts::kCentre;
+using UiParts::kWhite;
+using UiParts::Node;
+
 const Color kCard{0.13f, 0.14f, 0.2f, 0.92f};
 const Color kShade{0, 0, 0, 0.22f};
-const Color kWhite{1, 1, 1, 1};
 constexpr float kMargin = 12;
-
-SceneObject* Node(Engine& e, const std::string& name, SceneObject* parent, glm::vec2 anchor,
-                  glm::vec2 pos, glm::vec2 size) {
-    SceneObject* o = e.Create(name, parent);
-    o->AddComponent<vx::RectTransform>()->Place(anchor, pos, size);
-    return o;
-}
 
 vx::Image* Box(Engine& e, const std::string& name, SceneObject* parent, Color color, glm::vec2 pos,
                glm::vec2 size, bool raycastTarget) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "render/Color.h"
+#include "ui/RectTransform.h"
+
+// What the game's screens made by code share: the palette and the plain rectangle node.
+namespace UiParts {
+
+inline const vx::Color kWhite{1, 1, 1, 1};
+inline const vx::Color kInk{0.13f, 0.14f, 0.2f, 1};
+inline const vx::Color kGold{1, 0.76f, 0.2f, 1};
+inline const vx::Color kGreen{0.3f, 0.78f, 0.5f, 1};
+inline const vx::Color kNight{0.09f, 0.1f, 0.15f, 1};
+inline const glm::vec2 kCentre{0.5f, 0.5f};
+
+// An object with a rectangle of `size` placed around `pos` from `anchor` of its parent.
+inline vx::SceneObject* Node(vx::Engine& e, const std::string& name, vx::SceneObject* parent,
+                             glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    vx::SceneObject* o = e.Create(name, parent);
+    o->AddComponent<vx::RectTransform>()->Place(anchor, pos, size);
+    return o;
+}
+
+}  // namespace UiParts
