@@ -58,12 +58,6 @@ constexpr float kSmallOutline = 3;
 constexpr int kPopUpSortingOrder = 50;
 constexpr int kOverlaySortingOrder = 100;
 
-vx::RectTransform* Rect(SceneObject* o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    auto* r = o->AddComponent<vx::RectTransform>();
-    r->Place(anchor, pos, size);
-    return r;
-}
-
 SceneObject* Group(Engine& e, const std::string& name, SceneObject* parent) {
     SceneObject* o = e.Create(name, parent);
     o->AddComponent<vx::RectTransform>()->Stretch();
