@@ -82,19 +82,23 @@ void CrossPromotion::Init() {
 }
 
 vx::Sequence CrossPromotion::Get() {
+    if (CrossPromotionHttpService::BaseUrl().empty()) {
+        vx::Log("promotion: no web API address is set (web_api_url); no promotion this start");
+        co_return;
+    }
     std::optional<std::string> answer;
     std::optional<std::string> failure;
     co_await Start(crossPromotionService->GetCrossPromotionList(
         AppId(), AccessKey(), [&](const std::string& text) { answer = text; },
         [&](const std::string& text) { failure = text; }));
     if (failure) {
-        vx::Log(*failure);
+        vx::Log("promotion: the list request failed: " + *failure);
         co_return;
     }
     if (!answer || answer->empty()) co_return;
     const auto list = JsonService::GetJsonArray<CrossPromotionViewModel>(*answer);
     if (!list) {
-        vx::Log("cross-promotion: the list is not JSON");
+        vx::Log("promotion: the list is not JSON");
         co_return;
     }
     promotion = GetNextPromotion(*answer, *list);

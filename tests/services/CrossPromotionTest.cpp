@@ -293,7 +293,7 @@ TEST_F(CrossPromotionTest, TheListsFailuresAreLoggedAndNothingFollows) {
         {"an error status", "", Switch{503, false, false}, "HTTP/1.1 503"},
         {"an empty body", "", Switch{}, ""},
         {"an empty list", "[]", Switch{}, ""},
-        {"not JSON", "<html>", Switch{}, "cross-promotion: the list is not JSON"},
+        {"not JSON", "<html>", Switch{}, "promotion: the list is not JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
