@@ -176,9 +176,9 @@ vx::Sequence CrossPromotion::DownloadThumbnailVideo(std::string videoUrl,
 
 vx::Sequence CrossPromotion::DownloadData(std::string videoUrl,
                                           std::optional<std::string>* result) {
-    vx::HttpRequestSpec spec;
-    spec.url = std::move(videoUrl);
-    vx::HttpRequest request = vx::Context().net().Send(std::move(spec));
+    vx::HttpCall call;
+    call.url = std::move(videoUrl);
+    vx::HttpRequest request = vx::Context().net().Send(std::move(call));
     while (!request.done()) co_await vx::NextFrame{};
     const vx::HttpResponse& r = request.response();
     // An error status is a failed download too: the server's error page is no video.

@@ -8,12 +8,12 @@
 namespace {
 
 vx::HttpRequest Send(vx::HttpMethod method, std::string url, std::string body) {
-    vx::HttpRequestSpec spec;
-    spec.method = method;
-    spec.url = std::move(url);
-    spec.headers = {{"Content-Type", "application/json"}};
-    spec.body = std::move(body);
-    return vx::Context().net().Send(std::move(spec));
+    vx::HttpCall call;
+    call.method = method;
+    call.url = std::move(url);
+    call.headers = {{"Content-Type", "application/json"}};
+    call.body = std::move(body);
+    return vx::Context().net().Send(std::move(call));
 }
 
 }  // namespace

@@ -76,12 +76,12 @@ vx::Sequence PushNotification::SendNotification(std::string userId, std::string 
                                                 std::function<void(bool)> response) {
     PostNVM body{vx::BuildSettings::Get("package_id"), std::move(userId), std::move(key),
                  std::move(value), std::move(message)};
-    vx::HttpRequestSpec spec;
-    spec.method = vx::HttpMethod::Post;
-    spec.url = CrossPromotionHttpService::BaseUrl() + "/PushNotification/send";
-    spec.headers = {{"Content-Type", "application/json"}};
-    spec.body = body.ToJson();
-    vx::HttpRequest request = vx::Context().net().Send(std::move(spec));
+    vx::HttpCall call;
+    call.method = vx::HttpMethod::Post;
+    call.url = CrossPromotionHttpService::BaseUrl() + "/PushNotification/send";
+    call.headers = {{"Content-Type", "application/json"}};
+    call.body = body.ToJson();
+    vx::HttpRequest request = vx::Context().net().Send(std::move(call));
     while (!request.done()) co_await vx::NextFrame{};
     const bool ok = request.response().ok();
     if (!ok) vx::Log("push: send failed: " + request.response().error);

@@ -81,11 +81,11 @@ HttpClient& HttpClient::Offline() {
     return offline;
 }
 
-HttpRequest HttpClient::Send(HttpRequestSpec spec) {
+HttpRequest HttpClient::Send(HttpCall call) {
     auto t = std::make_shared<HttpTransfer>();
-    t->url = std::move(spec.url);
-    t->upload = std::move(spec.body);
-    const HttpLimits& limits = spec.limits ? *spec.limits : limits_;
+    t->url = std::move(call.url);
+    t->upload = std::move(call.body);
+    const HttpLimits& limits = call.limits ? *call.limits : limits_;
     t->maxBytes = limits.maxResponseBytes;
 
     auto fail = [&](const char* why) {
@@ -119,9 +119,9 @@ HttpRequest HttpClient::Send(HttpRequestSpec spec) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    for (const auto& [name, value] : spec.headers)
+    for (const auto& [name, value] : call.headers)
         t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-    if (spec.method == HttpMethod::Post) {
+    if (call.method == HttpMethod::Post) {
         // A POST without "Expect: 100-continue": the body follows the headers at once.
         t->headers = curl_slist_append(t->headers, "Expect:");
         curl_easy_setopt(e, CURLOPT_POST, 1L);

@@ -21,7 +21,7 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    HttpRequest Send(HttpRequestSpec spec);
+    HttpRequest Send(HttpCall call);
     // Moves the transfers on and completes those that have finished. Cheap with none running.
     void Poll();
 

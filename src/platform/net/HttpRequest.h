@@ -29,7 +29,7 @@ struct HttpLimits {
 
 // What to send. Only https:// addresses are fetched; the certificate and the host name are
 // always checked.
-struct HttpRequestSpec {
+struct HttpCall {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;

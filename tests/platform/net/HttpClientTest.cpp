@@ -24,13 +24,13 @@ class HttpClientTest : public test::EngineFixture {
         c.SetCaBundle(server->caBundle());
         return c;
     }
-    HttpResponse Fetch(HttpRequestSpec spec) {
-        HttpRequest request = client().Send(std::move(spec));
+    HttpResponse Fetch(HttpCall call) {
+        HttpRequest request = client().Send(std::move(call));
         StepUntil(*engine, [&] { return request.done(); });
         EXPECT_TRUE(request.done());
         return request.response();
     }
-    HttpRequestSpec Get(const std::string& path) {
+    HttpCall Get(const std::string& path) {
         return {HttpMethod::Get, server->baseUrl() + path, {}, {}, {}};
     }
 
@@ -40,9 +40,9 @@ class HttpClientTest : public test::EngineFixture {
 TEST_F(HttpClientTest, GetSendsItsHeadersAndTheRawQueryAndGivesTheBodyAndStatus) {
     ASSERT_TRUE(server->ok()) << server->error();
     server->SetPromotionList("[{\"id\":\"é\"}]");
-    HttpRequestSpec spec = Get("/v1/Crosspromotion/app/abc?accessKey=k+y/z==");
-    spec.headers = {{"Content-Type", "application/json"}, {"X-Extra", "1"}};
-    const HttpResponse r = Fetch(spec);
+    HttpCall call = Get("/v1/Crosspromotion/app/abc?accessKey=k+y/z==");
+    call.headers = {{"Content-Type", "application/json"}, {"X-Extra", "1"}};
+    const HttpResponse r = Fetch(call);
     EXPECT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "[{\"id\":\"é\"}]");
@@ -61,12 +61,12 @@ TEST_F(HttpClientTest, GetSendsItsHeadersAndTheRawQueryAndGivesTheBodyAndStatus)
 TEST_F(HttpClientTest, PostSendsTheBodyBytesAsTheyAre) {
     ASSERT_TRUE(server->ok()) << server->error();
     const std::string body = std::string("{\n  \"b\": \"ü\",\n  \"a\": 1\n}") + '\0' + "tail";
-    HttpRequestSpec spec{HttpMethod::Post,
-                         server->baseUrl() + "/v1/Crosspromotion/click?accessKey=x",
-                         {{"Content-Type", "application/json"}},
-                         body,
-                         {}};
-    const HttpResponse r = Fetch(spec);
+    HttpCall call{HttpMethod::Post,
+                  server->baseUrl() + "/v1/Crosspromotion/click?accessKey=x",
+                  {{"Content-Type", "application/json"}},
+                  body,
+                  {}};
+    const HttpResponse r = Fetch(call);
     EXPECT_TRUE(r.ok()) << r.error;
     const auto got = server->requestsTo("/v1/Crosspromotion/click");
     ASSERT_EQ(got.size(), 1u);
@@ -137,9 +137,9 @@ TEST_F(HttpClientTest, OnlyHttpsAddressesAreFetched) {
 TEST_F(HttpClientTest, AStalledServerNeverHoldsAFrameAndTheRequestEndsAtTheLowSpeedTimeOut) {
     ASSERT_TRUE(server->ok()) << server->error();
     server->SetSwitch("/ping", Switch{0, true});
-    HttpRequestSpec spec = Get("/ping");
-    spec.limits = HttpLimits{5, 1, 1, 1 << 20};
-    HttpRequest request = client().Send(spec);
+    HttpCall call = Get("/ping");
+    call.limits = HttpLimits{5, 1, 1, 1 << 20};
+    HttpRequest request = client().Send(call);
     const int frames = StepUntil(*engine, [&] { return request.done(); });
     ASSERT_TRUE(request.done());
     EXPECT_FALSE(request.response().ok());
@@ -163,15 +163,15 @@ TEST_F(HttpClientTest, ATruncatedBodyIsAFailureAndGivesNoBody) {
 TEST_F(HttpClientTest, AResponseOverTheSizeCapIsRefused) {
     ASSERT_TRUE(server->ok()) << server->error();
     server->SetVideo(std::string(5000, 'v'));
-    HttpRequestSpec spec = Get("/video/promo.mp4");
-    spec.limits = HttpLimits{5, 1, 20, 4999};
-    HttpResponse r = Fetch(spec);
+    HttpCall call = Get("/video/promo.mp4");
+    call.limits = HttpLimits{5, 1, 20, 4999};
+    HttpResponse r = Fetch(call);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error, "response larger than 4999 bytes");
     EXPECT_EQ(r.body, "");
     // At the cap exactly it arrives whole.
-    spec.limits->maxResponseBytes = 5000;
-    r = Fetch(spec);
+    call.limits->maxResponseBytes = 5000;
+    r = Fetch(call);
     EXPECT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.body.size(), 5000u);
 }
