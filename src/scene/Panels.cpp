@@ -44,7 +44,9 @@ using UiParts::kGreen;
 using UiParts::kInk;
 using UiParts::kNight;
 using UiParts::kWhite;
+using UiParts::Label;
 using UiParts::Node;
+using UiParts::Picture;
 
 const Color kCoral{0.96f, 0.42f, 0.38f, 1};
 const Color kRuby{0.92f, 0.12f, 0.32f, 1};
@@ -62,28 +64,6 @@ SceneObject* Group(Engine& e, const std::string& name, SceneObject* parent) {
     SceneObject* o = e.Create(name, parent);
     o->AddComponent<vx::RectTransform>()->Stretch();
     return o;
-}
-
-vx::Text* Label(Engine& e, const std::string& name, SceneObject* parent, const std::string& text,
-                float fontSize, Color color, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    SceneObject* o = Node(e, name, parent, anchor, pos, size);
-    auto* t = o->AddComponent<vx::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
-vx::Image* Picture(Engine& e, const std::string& name, SceneObject* parent, vx::PictureId sprite,
-                   Color color, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                   bool raycastTarget = false) {
-    SceneObject* o = Node(e, name, parent, anchor, pos, size);
-    auto* i = o->AddComponent<vx::Image>();
-    i->sprite = sprite;
-    i->color = color;
-    i->raycastTarget = raycastTarget;
-    return i;
 }
 
 vx::Image* RoundedBox(Engine& e, const std::string& name, SceneObject* parent, Color color,

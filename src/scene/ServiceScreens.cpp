@@ -26,7 +26,9 @@ using UiParts::kGreen;
 using UiParts::kInk;
 using UiParts::kNight;
 using UiParts::kWhite;
+using UiParts::Label;
 using UiParts::Node;
+using UiParts::Picture;
 
 const Color kFaint{1, 1, 1, 0.08f};
 const Color kDim{0.62f, 0.65f, 0.74f, 1};
@@ -35,29 +37,6 @@ const Color kLocked{0.45f, 0.48f, 0.56f, 1};
 const glm::vec2 kTop{0.5f, 1};
 
 constexpr float kRowWidth = 624;
-
-vx::Text* Label(Engine& e, const std::string& name, SceneObject* parent, const std::string& text,
-                float fontSize, Color color, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                vx::TextAlign align = vx::TextAlign::Center) {
-    auto* t = Node(e, name, parent, anchor, pos, size)->AddComponent<vx::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->align = align;
-    t->raycastTarget = false;
-    return t;
-}
-
-vx::Image* Picture(Engine& e, const std::string& name, SceneObject* parent, vx::PictureId sprite,
-                   Color color, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                   float cornerRadius = 0) {
-    auto* i = Node(e, name, parent, anchor, pos, size)->AddComponent<vx::Image>();
-    i->sprite = sprite;
-    i->color = color;
-    i->cornerRadius = cornerRadius;
-    i->raycastTarget = false;
-    return i;
-}
 
 SceneObject* Badge(Engine& e, const std::string& name, SceneObject* parent, glm::vec2 pos,
                    float diameter, vx::PictureId icon, Color disc, Color iconColor) {
@@ -189,8 +168,8 @@ void ServiceScreens::ShowLeaderboard(std::string_view player,
             Node(e, "Row" + std::to_string(i + 1), parent, kTop, {0, y}, {kRowWidth, kHeight});
         const Color fill = r.mine ? kGold : kFaint;
         const Color ink = r.mine ? kInk : kWhite;
-        Picture(e, "Face", row, vx::PictureId::Round, fill, kCentre, {0, 0}, {kRowWidth, kHeight},
-                kHeight / 2);
+        Picture(e, "Face", row, vx::PictureId::Round, fill, kCentre, {0, 0}, {kRowWidth, kHeight})
+            ->cornerRadius = kHeight / 2;
         Label(e, "Rank", row, std::to_string(r.rank), 32, r.mine ? kInk : kDim, kCentre, {-262, 0},
               {64, kHeight});
         Label(e, "Player", row, r.player, 32, ink, kCentre, {-70, 0}, {300, kHeight},
@@ -230,7 +209,8 @@ void ServiceScreens::ShowAchievements(const std::vector<vx::AchievementRow>& ent
             Node(e, "Row" + std::to_string(i + 1), parent, kTop, {0, y}, {kRowWidth, kHeight});
         Picture(e, "Face", row, vx::PictureId::Round,
                 r.unlocked ? Color(1, 1, 1, 0.14f) : Color(1, 1, 1, 0.05f), kCentre, {0, 0},
-                {kRowWidth, kHeight}, 28);
+                {kRowWidth, kHeight})
+            ->cornerRadius = 28;
         if (r.unlocked)
             Badge(e, "Badge", row, {-250, 0}, 76, vx::PictureId::Medal, kGold, kWhite);
         else

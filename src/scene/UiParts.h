@@ -7,9 +7,13 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "render/Color.h"
+#include "render/PictureId.h"
+#include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/Text.h"
 
-// What the game's screens made by code share: the palette and the plain rectangle node.
+// What the game's screens made by code share: the palette, the plain rectangle node, and
+// labels and pictures that take no presses.
 namespace UiParts {
 
 inline const vx::Color kWhite{1, 1, 1, 1};
@@ -25,6 +29,30 @@ inline vx::SceneObject* Node(vx::Engine& e, const std::string& name, vx::SceneOb
     vx::SceneObject* o = e.Create(name, parent);
     o->AddComponent<vx::RectTransform>()->Place(anchor, pos, size);
     return o;
+}
+
+// A text that presses pass through.
+inline vx::Text* Label(vx::Engine& e, const std::string& name, vx::SceneObject* parent,
+                       const std::string& text, float fontSize, vx::Color color, glm::vec2 anchor,
+                       glm::vec2 pos, glm::vec2 size, vx::TextAlign align = vx::TextAlign::Center) {
+    auto* t = Node(e, name, parent, anchor, pos, size)->AddComponent<vx::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->align = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+// An image of `sprite` in `color`; it takes presses only when `raycastTarget`.
+inline vx::Image* Picture(vx::Engine& e, const std::string& name, vx::SceneObject* parent,
+                          vx::PictureId sprite, vx::Color color, glm::vec2 anchor, glm::vec2 pos,
+                          glm::vec2 size, bool raycastTarget = false) {
+    auto* i = Node(e, name, parent, anchor, pos, size)->AddComponent<vx::Image>();
+    i->sprite = sprite;
+    i->color = color;
+    i->raycastTarget = raycastTarget;
+    return i;
 }
 
 }  // namespace UiParts
