@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
 #include "support/VirtualDisplay.h"
+#include "support/WindowPlay.h"
 #include "sys/BuildSettings.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
@@ -87,33 +89,16 @@ class GameServicesWindow : public ::testing::Test {
         unsetenv("SDL_VIDEODRIVER");
     }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            loop->Turn();
-            if (done()) return true;
-        }
-        return false;
+        return test::TurnUntil(*loop, done, seconds);
     }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);
     }
     // A real click where the button is drawn, once it has come to rest on top.
     void ClickButton(const char* name) {
-        glm::vec2 last{-1}, at{0};
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                SceneObject* o = engine->FindByName(name);
-                const Button* b = o ? o->GetComponent<Button>() : nullptr;
-                if (!b || !b->IsInteractable()) return false;
-                at = test::ScreenCentreOf(*o);
-                const bool still = at == last;
-                last = at;
-                return still && EventSystem::ButtonAt(*engine, at) == b;
-            },
-            10))
-            << name << " never came to rest on top";
-        test::Xdotool("mousemove --window " + window + " " + std::to_string(int(at.x)) + " " +
-                      std::to_string(Screen::height() - 1 - int(at.y)) + " click 1");
+        const std::optional<glm::vec2> at = test::RestingButton(*loop, *engine, name);
+        ASSERT_TRUE(at) << name << " never came to rest on top";
+        test::ClickInWindow(window, *at);
     }
     void Keep(const char* name) {
         const auto shots = fs::current_path() / "screenshots";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "sdl/SdlBackend.h"
 #include "support/GameFixture.h"
 #include "support/VirtualDisplay.h"
+#include "support/WindowPlay.h"
 #include "ui/Button.h"
 #include "ui/EventSystem.h"
 
@@ -65,12 +67,7 @@ class GameWindow : public GameFixture {
     // Turns the game's own frame loop (real time, paced) until `done` or `seconds` have passed;
     // true when done.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            loop->Turn();
-            if (done()) return true;
-        }
-        return false;
+        return test::TurnUntil(*loop, done, seconds);
     }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);
@@ -82,22 +79,9 @@ class GameWindow : public GameFixture {
     // Clicks a button where it is drawn, once it has come to rest on top of everything and takes
     // presses.
     void ClickButton(const char* name) {
-        SceneObject* o = nullptr;
-        glm::vec2 last{-1}, at{0};
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                o = engine->FindByName(name);
-                const Button* b = o ? o->GetComponent<Button>() : nullptr;
-                if (!b || !b->IsInteractable()) return false;
-                at = test::ScreenCentreOf(*o);
-                const bool still = at == last;
-                last = at;
-                return still && EventSystem::ButtonAt(*engine, at) == b;
-            },
-            10))
-            << name << " never came to rest on top";
-        // Game-area pixels count from the bottom; the window's from the top.
-        Click(static_cast<int>(at.x), Screen::height() - 1 - static_cast<int>(at.y));
+        const std::optional<glm::vec2> at = test::RestingButton(*loop, *engine, name);
+        ASSERT_TRUE(at) << name << " never came to rest on top";
+        test::ClickInWindow(window, *at);
     }
     // Each screen of the path is kept as a picture beside the test binary.
     void Keep(const char* name) {
