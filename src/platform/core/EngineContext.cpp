@@ -176,49 +176,51 @@ void EngineContext::SetScreenReader(ScreenReader* reader) {
 }
 
 StorePackage& EngineContext::store() const {
-    if (store_) return *store_;
     if (!engine_) return absentStore;
-    if (!deviceStore_) deviceStore_ = std::make_unique<DesktopStorePackage>(SettingsStore::Get());
-    return *deviceStore_;
+    return *store_.Get([] { return std::make_unique<DesktopStorePackage>(SettingsStore::Get()); });
+}
+
+void EngineContext::SetStore(StorePackage* store) {
+    if (engine_) store_.Install(store);
+}
+
+void EngineContext::DeliverStoreNotifications() {
+    if (StorePackage* s = store_.live()) s->DeliverNotifications();
 }
 
 Analytics& EngineContext::analytics() const {
-    if (analytics_) return *analytics_;
     if (!engine_) return nowhere;
-    if (!deviceAnalytics_) deviceAnalytics_ = std::make_unique<DesktopAnalytics>();
-    return *deviceAnalytics_;
+    return *analytics_.Get([] { return std::make_unique<DesktopAnalytics>(); });
 }
 
 void EngineContext::SetAnalytics(Analytics* analytics) {
-    if (engine_) analytics_ = analytics;
+    if (engine_) analytics_.Install(analytics);
 }
 
 AdNetwork& EngineContext::ads() const {
-    if (ads_) return *ads_;
     if (!engine_) return noAds;
-    if (!deviceAds_) {
+    AdNetwork* a = ads_.Get([this]() -> std::unique_ptr<AdNetwork> {
         const std::string fill = BuildSettings::Get("ads_fill");
-        if (fill != "true" && fill != "false") return noAds;
-        deviceAds_ = std::make_unique<DesktopAdNetwork>(*engine_, fill == "true");
-    }
-    return *deviceAds_;
+        if (fill != "true" && fill != "false") return nullptr;
+        return std::make_unique<DesktopAdNetwork>(*engine_, fill == "true");
+    });
+    return a ? *a : noAds;
 }
 
 void EngineContext::SetAds(AdNetwork* ads) {
-    if (engine_) ads_ = ads;
+    if (engine_) ads_.Install(ads);
 }
 
 GameServices& EngineContext::gameServices() const {
-    if (gameServices_) return *gameServices_;
     if (!engine_) return absentGameServices;
-    if (!deviceGameServices_)
-        deviceGameServices_ = std::make_unique<DesktopGameServices>(
+    return *gameServices_.Get([] {
+        return std::make_unique<DesktopGameServices>(
             SettingsStore::Get(), DesktopGameServices::Console::FromBuildSettings());
-    return *deviceGameServices_;
+    });
 }
 
 void EngineContext::SetGameServices(GameServices* services) {
-    if (engine_) gameServices_ = services;
+    if (engine_) gameServices_.Install(services);
 }
 
 GameServicesScreens& EngineContext::gameServicesScreens() const {
@@ -230,30 +232,17 @@ void EngineContext::SetGameServicesScreens(GameServicesScreens* screens) {
 }
 
 AndroidBridge& EngineContext::androidBridge() const {
-    if (androidBridge_) return *androidBridge_;
     if (!engine_) return emptyBridge;
-    if (!deviceAndroidBridge_) {
-        deviceAndroidBridge_ = std::make_unique<AndroidBridge>();
-        deviceAndroidBridge_->Register(DesktopPermission::kClassName,
-                                       std::make_unique<DesktopPermission>());
-        deviceAndroidBridge_->Register(DesktopShare::kClassName, std::make_unique<DesktopShare>());
-    }
-    return *deviceAndroidBridge_;
+    return *androidBridge_.Get([] {
+        auto bridge = std::make_unique<AndroidBridge>();
+        bridge->Register(DesktopPermission::kClassName, std::make_unique<DesktopPermission>());
+        bridge->Register(DesktopShare::kClassName, std::make_unique<DesktopShare>());
+        return bridge;
+    });
 }
 
 void EngineContext::SetAndroidBridge(AndroidBridge* bridge) {
-    if (engine_) androidBridge_ = bridge;
-}
-
-void EngineContext::DeliverStoreNotifications() {
-    if (store_)
-        store_->DeliverNotifications();
-    else if (deviceStore_)
-        deviceStore_->DeliverNotifications();
-}
-
-void EngineContext::SetStore(StorePackage* store) {
-    if (engine_) store_ = store;
+    if (engine_) androidBridge_.Install(bridge);
 }
 
 HttpClient& EngineContext::net() const {
@@ -268,20 +257,15 @@ void EngineContext::PollNetwork() {
 
 PushSdk& EngineContext::push() const {
     if (!engine_) return absentPush;
-    if (push_) return *push_;
-    if (!devicePush_) devicePush_ = std::make_unique<DesktopPushSdk>(SettingsStore::Get());
-    return *devicePush_;
+    return *push_.Get([] { return std::make_unique<DesktopPushSdk>(SettingsStore::Get()); });
 }
 
 void EngineContext::SetPush(PushSdk* push) {
-    if (engine_) push_ = push;
+    if (engine_) push_.Install(push);
 }
 
 void EngineContext::DeliverPushNotifications() {
-    if (push_)
-        push_->DeliverNotifications();
-    else if (devicePush_)
-        devicePush_->DeliverNotifications();
+    if (PushSdk* p = push_.live()) p->DeliverNotifications();
 }
 
 }  // namespace vx

@@ -20,6 +20,29 @@ class GameServicesScreens;
 class ScreenReader;
 class StorePackage;
 
+// A service the context hands out: the one installed, else its own, made when first asked for.
+// The installer keeps an installed one alive while installed; installing null goes back to the
+// context's own.
+template <class T>
+class InstalledOrOwn {
+  public:
+    void Install(T* service) { installed_ = service; }
+    // The service in use, making the context's own with `make` when none is; null when `make`
+    // gives none.
+    template <class Make>
+    T* Get(Make make) const {
+        if (installed_) return installed_;
+        if (!own_) own_ = make();
+        return own_.get();
+    }
+    // The service in use, if there is one yet; nothing is made.
+    T* live() const { return installed_ ? installed_ : own_.get(); }
+
+  private:
+    T* installed_ = nullptr;
+    mutable std::unique_ptr<T> own_;
+};
+
 // What the engine keeps for the whole process: the handle slot table, the size of the game area,
 // the main camera and event system, the sound sink and screen reader that a backend installs
 // when it attaches, and the store package the game installs. The engine owns one and makes it
@@ -112,20 +135,14 @@ class EngineContext {
     Handle<EventSystem> eventSystem_;
     AudioOutput* audio_ = nullptr;
     ScreenReader* screenReader_ = nullptr;
-    StorePackage* store_ = nullptr;
-    mutable std::unique_ptr<StorePackage> deviceStore_;
-    Analytics* analytics_ = nullptr;
-    mutable std::unique_ptr<Analytics> deviceAnalytics_;
-    GameServices* gameServices_ = nullptr;
-    mutable std::unique_ptr<GameServices> deviceGameServices_;
+    InstalledOrOwn<StorePackage> store_;
+    InstalledOrOwn<Analytics> analytics_;
+    InstalledOrOwn<GameServices> gameServices_;
     GameServicesScreens* gameServicesScreens_ = nullptr;
-    AndroidBridge* androidBridge_ = nullptr;
-    mutable std::unique_ptr<AndroidBridge> deviceAndroidBridge_;
-    AdNetwork* ads_ = nullptr;
-    mutable std::unique_ptr<AdNetwork> deviceAds_;
+    InstalledOrOwn<AndroidBridge> androidBridge_;
+    InstalledOrOwn<AdNetwork> ads_;
     mutable std::unique_ptr<HttpClient> net_;
-    PushSdk* push_ = nullptr;
-    mutable std::unique_ptr<PushSdk> devicePush_;
+    InstalledOrOwn<PushSdk> push_;
 };
 
 // The live engine's context, or the null context.
