@@ -9,6 +9,7 @@
 #include "core/Handle.h"
 #include "core/SceneObject.h"
 #include "core/Sequence.h"
+#include "economy/IStoreCredits.h"
 #include "foundation/GameStatic.h"
 #include "render/Color.h"
 
@@ -25,8 +26,8 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
   public:
     static inline GameStatic<vx::Handle<PurchaseManager>> Instance;
     static constexpr const char* last_player_saved = "last_player_saved_";
-    // What every character costs; Select asks for it before a buy.
-    static constexpr int kCharacterPrice = 100;
+    // What every character costs: the catalog's one price; Select asks for it before a buy.
+    static constexpr int kCharacterPrice = IStoreCredits::CHARACTER_PRICE;
 
     std::vector<vx::Handle<vx::SceneObject>> itemPrefabs;  // the character templates, in order
     // The templates, taken from itemPrefabs once per program; a scene reload never grows it.
