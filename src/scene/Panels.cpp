@@ -38,15 +38,7 @@ namespace Panels {
 
 namespace {
 
-using UiParts::kCentre;
-using UiParts::kGold;
-using UiParts::kGreen;
-using UiParts::kInk;
-using UiParts::kNight;
-using UiParts::kWhite;
-using UiParts::Label;
-using UiParts::Node;
-using UiParts::Picture;
+using namespace UiParts;  // the shared palette, Node, Label and Picture
 
 const Color kCoral{0.96f, 0.42f, 0.38f, 1};
 const Color kRuby{0.92f, 0.12f, 0.32f, 1};

@@ -20,15 +20,7 @@ using vx::SceneObject;
 
 namespace {
 
-using UiParts::kCentre;
-using UiParts::kGold;
-using UiParts::kGreen;
-using UiParts::kInk;
-using UiParts::kNight;
-using UiParts::kWhite;
-using UiParts::Label;
-using UiParts::Node;
-using UiParts::Picture;
+using namespace UiParts;  // the shared palette, Node, Label and Picture
 
 const Color kFaint{1, 1, 1, 0.08f};
 const Color kDim{0.62f, 0.65f, 0.74f, 1};

@@ -24,9 +24,7 @@ namespace Thumbnail {
 
 namespace {
 
-using UiParts::kCentre;
-using UiParts::kWhite;
-using UiParts::Node;
+using namespace UiParts;  // the shared palette, Node, Label and Picture
 
 const Color kCard{0.13f, 0.14f, 0.2f, 0.92f};
 const Color kShade{0, 0, 0, 0.22f};
