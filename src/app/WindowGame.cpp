@@ -48,7 +48,9 @@ std::string Counts(const FrameLoop::Stats& st, double seconds) {
     char at[32];
     std::snprintf(at, sizeof at, "%.3f", seconds);
     return std::to_string(st.stepped) + " frames stepped, " + std::to_string(st.presented) +
-           " presented, " + std::to_string(st.idleFrames) + " at the idle rate, at " + at + " s";
+           " presented, " + std::to_string(st.idleFrames) + " at the idle rate, " +
+           std::to_string(st.sleeps) + " sleeps, " + std::to_string(st.waits) + " waits, at " + at +
+           " s";
 }
 
 }  // namespace
@@ -87,15 +89,12 @@ int RunWindow(Engine& engine, const Options& o) {
     sdl.Attach(engine);
     GameSession session(o);
     const double start = sdl.Now();
-    FrameLoop* running = nullptr;
     LoopOptions options = session.LoopFor({});
-    options.afterFrame = [&, inner = std::move(options.afterFrame)](Engine& e) {
-        if (g_countsAsked.exchange(false))
-            Log("loop: " + Counts(running->stats(), sdl.Now() - start));
-        return inner ? inner(e) : true;
+    // Heard on every turn, so a hidden window answers too.
+    options.afterTurn = [&](const FrameLoop& l) {
+        if (g_countsAsked.exchange(false)) Log("loop: " + Counts(l.stats(), sdl.Now() - start));
     };
     FrameLoop loop(engine, sdl, std::move(options));
-    running = &loop;
     std::signal(SIGUSR1, AskForCounts);
     loop.Run();
     std::signal(SIGUSR1, SIG_DFL);

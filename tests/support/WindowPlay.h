@@ -2,7 +2,7 @@
 
 // Playing the game in a real window: its own frame loop turned in real time, and real clicks
 // from xdotool where a button is drawn.
-#include <chrono>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,10 +19,16 @@
 
 namespace vx::test {
 
-// Turns `loop` (real time, paced) until `done` or `seconds` have passed; true when done.
+// The target rate a paced loop never exceeds: window tests count their waits in its frames.
+constexpr double kTurnsPerSecond = 60;
+
+// Turns `loop` (real time, paced) until `done`, for at most `seconds` of frames at the target
+// rate; true when done. The budget counts turns, not the clock: a paced frame is never shorter
+// than 1/60 s of game time, so the game gets at least `seconds` however slowly a loaded machine
+// draws, while a fast one takes no longer than before.
 inline bool TurnUntil(FrameLoop& loop, const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+    const long turns = std::lround(std::ceil(seconds * kTurnsPerSecond));
+    for (long i = 0; i < turns; ++i) {
         loop.Turn();
         if (done()) return true;
     }
@@ -30,7 +36,8 @@ inline bool TurnUntil(FrameLoop& loop, const std::function<bool()>& done, double
 }
 
 // Where the named button is drawn (game-area pixels) once it has come to rest on top of
-// everything and takes presses; nothing when that does not happen within 10 s.
+// everything and takes presses; nothing when that does not happen within
+// 10 s of frames.
 inline std::optional<glm::vec2> RestingButton(FrameLoop& loop, Engine& engine, const char* name) {
     glm::vec2 last{-1}, at{0};
     const bool rested = TurnUntil(

@@ -44,7 +44,9 @@ bool FrameLoop::Turn() {
             if (engine_.quitRequested()) return false;
         }
         backend_.WaitForEvents(kHiddenWait);
+        ++stats_.waits;
         last_ = deadline_ = -1;  // the time away is no frame time
+        if (options_.afterTurn) options_.afterTurn(*this);
         return true;
     }
     if (wasHidden_) {
@@ -81,6 +83,7 @@ bool FrameLoop::Turn() {
     if (options_.afterFrame && !options_.afterFrame(engine_)) return false;
     if (engine_.quitRequested()) return false;
     if (options_.pace) Pace(now);
+    if (options_.afterTurn) options_.afterTurn(*this);
     return true;
 }
 
@@ -95,10 +98,13 @@ void FrameLoop::Pace(double frameStart) {
     pacedIdle_ = idling_;
     deadline_ += period;
     if (deadline_ <= now) return;
-    if (idling_)
+    if (idling_) {
         backend_.WaitForEvents(deadline_ - now);  // input ends the idle wait at once
-    else
+        ++stats_.waits;
+    } else {
         backend_.Sleep(deadline_ - now);
+        ++stats_.sleeps;
+    }
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 namespace vx {
 
 class Engine;
+class FrameLoop;
 
 // What the frame loop needs from a platform: the window build (SdlBackend), headless runs
 // (HeadlessBackend) and the tests' scripted backend all fill this contract.
@@ -46,6 +47,9 @@ struct LoopOptions {
     std::function<void(Engine&, float)> beforeFrame;
     // Called after each step; returning false ends the loop.
     std::function<bool(Engine&)> afterFrame;
+    // Called at the end of every turn that goes on, a frame or a wait while hidden: what must
+    // be heard even when no frame runs (a request for the loop's counts).
+    std::function<void(const FrameLoop&)> afterTurn;
 };
 
 // The one frame loop: events, the frame, the picture, the pacing. Hidden, it draws nothing and
@@ -59,6 +63,8 @@ class FrameLoop {
         uint64_t hiddenSteps = 0;      // undrawn frames that delivered events while hidden
         uint64_t idleFrames = 0;       // frames stepped at the idle rate
         uint64_t skippedPresents = 0;  // unchanged frames not handed to the screen
+        uint64_t sleeps = 0;           // sleeps to the beat between frames
+        uint64_t waits = 0;            // waits for events: hidden, or at the idle rate
     };
 
     FrameLoop(Engine& engine, LoopBackend& backend, LoopOptions options = {});

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "SdlTestSupport.h"
 #include "core/Input.h"
 #include "support/VirtualDisplay.h"
+#include "support/WindowPlay.h"
 
 extern char** environ;
 
@@ -53,14 +53,11 @@ class WindowUnderXvfb : public ::testing::Test {
         x.Stop();
     }
 
-    // Turns the game's frame loop until `done` or `seconds` have passed; true when done.
+    // Turns the game's frame loop until `done`, for at most `seconds` of frames at the target
+    // rate (turns, not the clock, so a loaded machine only takes longer); true when done, and
+    // true after a settling wait of 0.3 s or less.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        do {
-            loop->Turn();
-            if (done()) return true;
-        } while (std::chrono::steady_clock::now() < end);
-        return seconds <= 0.3;
+        return test::TurnUntil(*loop, done, seconds) || seconds <= 0.3;
     }
     bool Saw(size_t n) {
         return StepUntil([&] { return seen.size() >= n; }, 5);

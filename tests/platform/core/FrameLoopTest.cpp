@@ -25,7 +25,7 @@ class ScriptedBackend : public LoopBackend {
     bool unchanged = false;
 
     double clock = 0;
-    int sleeps = 0, nowCalls = 0;
+    int sleeps = 0, waits = 0, nowCalls = 0;
     std::vector<double> presents;
     std::vector<double> hiddenPresents;
 
@@ -55,6 +55,7 @@ class ScriptedBackend : public LoopBackend {
         clock += seconds;
     }
     void WaitForEvents(double seconds) override {
+        ++waits;
         double until = clock + seconds;
         for (double t : {hideAt, showAt})
             if (t > clock && t < until) until = t;
@@ -141,6 +142,8 @@ TEST_P(Pacing, ThreeSecondsPresentTheTargetRateBySleepingNotSpinning) {
     EXPECT_LE(n, c.maxFrames);
     EXPECT_LE(backend.nowCalls, static_cast<int>(s.stepped) * 3) << "the loop polls the clock";
     if (c.frameCost < 1.0 / 60 && c.vsyncRate != 60) EXPECT_GE(backend.sleeps, 170);
+    EXPECT_EQ(s.sleeps, static_cast<uint64_t>(backend.sleeps)) << "the loop counts its sleeps";
+    EXPECT_EQ(s.waits, 0u) << "a moving picture never waits for events";
 }
 
 void PrintTo(const PacingCase& c, std::ostream* os) {
@@ -175,6 +178,10 @@ TEST_F(Loop, HiddenItDrawsNothingAndThePauseArrivesAtOnceTheResumeOnReturn) {
     EXPECT_GE(listener->pauses[1].second, 3.0);
     EXPECT_LT(listener->pauses[1].second, 3.0 + 1.0 / 30);
     EXPECT_EQ(s.hiddenSteps, 1u) << "one undrawn frame delivered the pause, then only waits";
+    // Two seconds hidden are a handful of waits for events, each counted by the loop.
+    EXPECT_EQ(s.waits, static_cast<uint64_t>(backend.waits));
+    EXPECT_GE(s.waits, 4u);
+    EXPECT_LE(s.waits, 6u);
     EXPECT_LT(engine.time().unscaledDeltaTime, 0.05f) << "the time away is no frame time";
 }
 
@@ -187,6 +194,7 @@ TEST_F(Loop, AStillPictureDropsToTheIdleRateAndATapWakesItAtOnce) {
     EXPECT_TRUE(backend.presents.empty()) << "an unchanged picture is not presented again";
     EXPECT_LE(s.stepped, 3u * 10 + 10) << "steps at the idle rate, not 60 a second";
     EXPECT_GE(s.stepped, 3u * 10 - 5);
+    EXPECT_GE(s.waits + 10, s.stepped) << "idle frames are paced by waits for events, not sleeps";
     ASSERT_EQ(listener->taps.size(), 1u);
     EXPECT_LT(listener->taps[0] - 2.5, 0.005) << "input ends the idle wait";
 }

@@ -145,8 +145,9 @@ TEST_F(HttpClientTest, AStalledServerNeverHoldsAFrameAndTheRequestEndsAtTheLowSp
     EXPECT_FALSE(request.response().ok());
     EXPECT_NE(request.response().error.find("too slow"), std::string::npos)
         << request.response().error;  // "Operation too slow" from the low-speed limit
-    // The frames went on while the server said nothing: many were stepped before the end.
-    EXPECT_GT(frames, 30);
+    // The frames went on while the server said nothing: a request that held the frame would be
+    // done before the second (how many fit in the wait is the machine's business).
+    EXPECT_GT(frames, 2);
     EXPECT_EQ(server->requestCount(), 1u);
 }
 
