@@ -33,11 +33,17 @@ int main(int argc, char** argv) {
         if (vx::DisplayAvailable()) return vx::RunWindow(engine, o);
         // No display is named at all: say so and play headless rather than show nothing.
         std::fprintf(stderr,
-                     "vexlor: no display is available; playing headless with the autopilot\n");
+                     "vexlor: no display is named (DISPLAY, WAYLAND_DISPLAY or "
+                     "SDL_VIDEODRIVER), so the autopilot plays a minute headless instead\n");
         vx::Options fallback = o;
         fallback.headless = fallback.autoplay = true;
         if (!fallback.frames) fallback.frames = 3600;
-        return vx::RunHeadless(engine, fallback);
+        const int code = vx::RunHeadless(engine, fallback);
+        std::fprintf(stderr,
+                     "vexlor: that was the autopilot playing without a window (the run line "
+                     "above); for a window, start the game where a display is named, e.g. "
+                     "DISPLAY=:0 scripts/play, or under Xvfb: xvfb-run scripts/play\n");
+        return code;
     }
     if (!o.frames && !o.autoplay)
         std::fprintf(stderr,
