@@ -13,6 +13,7 @@
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
 #include "headless/HeadlessBackend.h"
+#include "services/PushNotification.h"
 #include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
@@ -42,6 +43,13 @@ bool StartServices(const Options& o) {
     return true;
 }
 
+std::string OptionsConflict(const Options& o) {
+    if (!o.push.empty() && BuildSettings::Get("push_external_user_id").empty())
+        return "--push sends to this device's own id, and none is set: add --setting "
+               "push_external_user_id=ID";
+    return {};
+}
+
 // ---- the session ----------------------------------------------------------------------------
 
 GameSession::GameSession(const Options& o) : options_(o) {
@@ -56,17 +64,32 @@ GameSession::~GameSession() = default;
 
 LoopOptions GameSession::LoopFor(LoopOptions base) {
     base.frames = options_.frames;
-    if (!pilot_) return base;
+    pushSent_ = options_.push.empty();
+    if (!pilot_ && pushSent_) return base;
     base.beforeFrame = [this](Engine& e, float dt) { BeforeFrame(e, dt); };
     base.afterFrame = [this](Engine& e) { return AfterFrame(e); };
     return base;
 }
 
 void GameSession::BeforeFrame(Engine& engine, float dt) {
-    pilot_->BeforeFrame(engine, dt > 0 ? dt : 1.0f / 60.0f);
+    if (!pushSent_) SendPushOnceRegistered();
+    if (pilot_) pilot_->BeforeFrame(engine, dt > 0 ? dt : 1.0f / 60.0f);
+}
+
+void GameSession::SendPushOnceRegistered() {
+    if (!PushNotification::Instance || PushNotification::Instance->initCount == 0) return;
+    pushSent_ = true;
+    // Neither the id nor the text goes to the log: the id names a player.
+    Log("push: a notification is sent to this device's own id");
+    PushNotification::SendNotification(
+        BuildSettings::Get("push_external_user_id"), {{"en", options_.push}}, [](bool delivered) {
+            Log(delivered ? "push: the notification to this device's own id arrived"
+                          : "push: the notification to this device's own id was not delivered");
+        });
 }
 
 bool GameSession::AfterFrame(Engine& engine) {
+    if (!pilot_) return true;
     const uint64_t frame = engine.time().frameCount;
     if (!inRun_ && GlobalData::isInGamePlay && !GlobalData::isGameOver) {
         inRun_ = true;

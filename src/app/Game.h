@@ -29,15 +29,17 @@ std::string FormatRun(const RunResult& r);
 // settings store, random seed. Returns false (with a message on stderr) when it cannot go on.
 bool StartServices(const Options& o);
 
-// The autopilot and the run lines of one game, whichever backend shows it: it fills the frame
-// loop's hooks so that a window, a headless run and a screenshot play alike.
+// The autopilot and the run lines of one game, whichever backend shows it, and the push
+// notification asked for on the command line: it fills the frame loop's hooks so that a window,
+// a headless run and a screenshot play alike.
 class GameSession {
   public:
     explicit GameSession(const Options& o);
     ~GameSession();
 
-    // The loop options for this game: the frame budget and, when autoplaying, the autopilot
-    // before each frame and the run lines after it (ending the loop after the last run).
+    // The loop options for this game: the frame budget; when autoplaying, the autopilot before
+    // each frame and the run lines after it (ending the loop after the last run); with a push to
+    // send, the send once the device is registered for push.
     LoopOptions LoopFor(LoopOptions base);
     // Prints the line of a run still going when the loop ended (or of none begun).
     void Finish(Engine& engine);
@@ -46,6 +48,7 @@ class GameSession {
     void BeforeFrame(Engine& engine, float dt);
     bool AfterFrame(Engine& engine);
     void Print(const RunResult& r);
+    void SendPushOnceRegistered();
 
     const Options& options_;
     std::unique_ptr<Autopilot> pilot_;
@@ -54,7 +57,11 @@ class GameSession {
     bool inRun_ = false;
     int coinsAtStart_ = 0;
     uint64_t runStart_ = 0;
+    bool pushSent_ = false;
 };
+
+// Why the options cannot be played with the build settings as loaded, or "" when they can.
+std::string OptionsConflict(const Options& o);
 
 // The headless game: fixed 60 frames per second, as fast as the machine steps them. Returns the
 // exit code.

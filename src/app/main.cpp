@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!vx::StartServices(o)) return 1;
+    if (const std::string conflict = vx::OptionsConflict(o); !conflict.empty()) {
+        std::fprintf(stderr, "vexlor: %s\n", conflict.c_str());
+        return 2;
+    }
     vx::Engine engine;
     Scene0::Install(engine);
     engine.LoadSceneNow(0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/EngineContext.h"
+#include "economy/IStoreCredits.h"
 #include "screens/Messages.h"
 #include "screens/PopUp.h"
 #include "sdk/StorePackage.h"
@@ -12,6 +13,13 @@ namespace {
 
 vx::StorePackage& Store() {
     return vx::Context().store();
+}
+
+// The catalog's good of `id`, or null.
+const vx::VirtualGood* GoodOf(std::string_view id) {
+    for (const vx::VirtualGood& good : IStoreCredits::CHARS())
+        if (good.itemId == id) return &good;
+    return nullptr;
 }
 
 }  // namespace
@@ -35,8 +43,18 @@ void IStore::Take(std::string_view id, int amount) {
 
 void IStore::Buy(std::string_view id) {
     const vx::StoreResult r = Store().Buy(id);
-    if (r.ok) return;
-    vx::Log("purchase: " + std::string(id) + " failed: " + r.error);
+    const vx::VirtualGood* good = GoodOf(id);
+    const std::string what =
+        "purchase: " + std::string(id) +
+        (good ? " for " + std::to_string(good->price) + " " + good->currencyItemId : "") + ": ";
+    if (r.ok) {
+        vx::Log(what + "bought" +
+                (good ? ", " + std::to_string(GetBalance(good->currencyItemId)) + " " +
+                            good->currencyItemId + " left"
+                      : ""));
+        return;
+    }
+    vx::Log(what + "refused: " + r.error);
     if (PopUp* popUp = PopUp::Instance.get())
         popUp->Open(
             "", Messages::there_was_a_problem_during_purchase, popUp->warningImage, "",

@@ -13,7 +13,8 @@ class IStore {
     // Passed on as they are, ready or not; a refusal is logged.
     static void Give(std::string_view id, int amount);
     static void Take(std::string_view id, int amount);
-    // Buys one `id` for its price. A refusal is logged and shown in the pop-up ("THERE WAS A
-    // PROBLEM DURING PURCHASE!"); the caller is not told and asks IsPurchased afterwards.
+    // Buys one `id` for its price. Every buy is logged with its price and outcome; a refusal is
+    // also shown in the pop-up ("THERE WAS A PROBLEM DURING PURCHASE!"); the caller is not told
+    // and asks IsPurchased afterwards.
     static void Buy(std::string_view id);
 };

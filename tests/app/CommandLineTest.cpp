@@ -1,21 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "sys/BuildSettings.h"
 
 namespace vx {
 namespace {
 
 TEST(CommandLine, GoodLinesSetTheirOptions) {
-    ParseResult r = ParseCommandLine({"--headless", "--frames", "72000", "--seed=7", "--data-dir",
-                                      "/tmp/v", "--autoplay", "--autoplay-miss-after", "20",
-                                      "--runs", "3", "--setting", "rate_url=x=y"});
+    ParseResult r =
+        ParseCommandLine({"--headless", "--frames", "72000", "--seed=7", "--data-dir", "/tmp/v",
+                          "--autoplay", "--autoplay-miss-after", "20", "--runs", "3", "--setting",
+                          "rate_url=x=y", "--push", "Your gift is ready"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 72000u);
@@ -28,6 +30,7 @@ TEST(CommandLine, GoodLinesSetTheirOptions) {
     ASSERT_EQ(r.options.settings.size(), 1u);
     EXPECT_EQ(r.options.settings[0].first, "rate_url");
     EXPECT_EQ(r.options.settings[0].second, "x=y");
+    EXPECT_EQ(r.options.push, "Your gift is ready");
 }
 
 TEST(CommandLine, BadLinesSayWhatIsWrong) {
@@ -60,6 +63,40 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
          "android_interstitial_id, android_rewarded_id, ios_banner_id, ios_interstitial_id, "
          "ios_rewarded_id"},
         {{"-x"}, "unknown option '-x'"},
+        // A forgotten value: the next option is not taken for it.
+        {{"--screenshot", "--headless", "--frames", "1"},
+         "--screenshot needs a value (FILE), and '--headless' is an option; a value that begins "
+         "with -- is written --screenshot=--headless"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value (DIR), and '--headless' is an"},
+        {{"--push", "--frames=3"}, "--push needs a value (TEXT), and '--frames=3' is an option"},
+        {{"--setting", "--autoplay"}, "--setting needs a value (KEY=VALUE), and '--autoplay' is"},
+        {{"--frames", "--seed", "3"}, "--frames needs a value (N), and '--seed' is an option"},
+        {{"--push", ""}, "--push needs the notification's text"},
+        // Options that mean nothing alone.
+        {{"--runs", "3"}, "--runs needs --autoplay: the autopilot plays the runs"},
+        {{"--headless", "--autoplay-miss-after", "5"},
+         "--autoplay-miss-after needs --autoplay: it tells the autopilot when to miss"},
+        {{"--autoplay-miss-step", "3"},
+         "--autoplay-miss-step needs --autoplay and --autoplay-miss-after: it moves"},
+        {{"--autoplay", "--runs", "3", "--autoplay-miss-step", "3"},
+         "--autoplay-miss-step needs --autoplay-miss-after: it moves"},
+        // A known build setting with a value it does not allow.
+        {{"--setting", "antialiasing=banana"},
+         "--setting antialiasing takes a whole number from 0 to 16, not 'banana'"},
+        {{"--setting", "antialiasing=17"}, "takes a whole number from 0 to 16, not '17'"},
+        {{"--setting", "antialiasing=-1"}, "takes a whole number from 0 to 16, not '-1'"},
+        {{"--setting", "antialiasing= 4"}, "takes a whole number from 0 to 16, not ' 4'"},
+        {{"--setting", "antialiasing=99999999999999999999"}, "from 0 to 16, not '999"},
+        {{"--setting", "antialiasing="}, "takes a whole number from 0 to 16, not ''"},
+        {{"--setting", "ads_fill=maybe"}, "--setting ads_fill takes true or false, not 'maybe'"},
+        {{"--setting", "ads_fill=TRUE"}, "--setting ads_fill takes true or false, not 'TRUE'"},
+        {{"--setting=ads_fill=tru"}, "--setting ads_fill takes true or false, not 'tru'"},
+        {{"--setting", "share_permission=sometimes"},
+         "--setting share_permission takes granted, denied or denied_forever, not 'sometimes'"},
+        {{"--setting", "share_permission=denied_"}, "not 'denied_'"},
+        {{"--setting", "game_services_sign_in=perhaps"},
+         "--setting game_services_sign_in takes succeed, fail or never, not 'perhaps'"},
+        {{"--setting", "game_services_sign_in=succeed|fail"}, "not 'succeed|fail'"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -67,9 +104,48 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
     }
 }
 
+// Every option that takes a value takes it after '=' too, where it may begin with --.
+TEST(CommandLine, EveryValueTakesTheEqualsFormEvenBeginningWithDashes) {
+    ParseResult r = ParseCommandLine(
+        {"--frames=9", "--seed=8", "--data-dir=--headless", "--autoplay", "--autoplay-miss-after=7",
+         "--autoplay-miss-step=6", "--runs=5", "--screenshot=--frames", "--push=--now",
+         "--setting=rate_url=--x", "--setting=ads_fill=false"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.frames, 9u);
+    EXPECT_EQ(r.options.seed, 8u);
+    EXPECT_EQ(r.options.dataDir, "--headless");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.autoplayMissAfter, 7u);
+    EXPECT_EQ(r.options.autoplayMissStep, 6u);
+    EXPECT_EQ(r.options.runs, 5u);
+    EXPECT_EQ(r.options.screenshot, "--frames");
+    EXPECT_EQ(r.options.push, "--now");
+    EXPECT_EQ(r.options.settings, (std::vector<std::pair<std::string, std::string>>{
+                                      {"rate_url", "--x"}, {"ads_fill", "false"}}));
+    // A value that only has a dash, not two, is still the next argument's.
+    EXPECT_EQ(ParseCommandLine({"--screenshot", "-shot.png"}).options.screenshot, "-shot.png");
+    EXPECT_EQ(ParseCommandLine({"--push", "-"}).options.push, "-");
+}
+
+// What each checked setting allows, at its edges; free text takes anything.
+TEST(CommandLine, EveryValueABuildSettingAllowsIsTaken) {
+    for (const char* good :
+         {"antialiasing=0", "antialiasing=16", "antialiasing=2", "antialiasing=016",
+          "ads_fill=true", "ads_fill=false", "game_services_sign_in=succeed",
+          "game_services_sign_in=fail", "game_services_sign_in=never", "share_permission=granted",
+          "share_permission=denied", "share_permission=denied_forever",
+          "leaderboard_id=", "ca_bundle=--any thing", "installed_packages=com.one, com.two",
+          "push_external_user_id=player-1"}) {
+        ParseResult r = ParseCommandLine({"--setting", good});
+        EXPECT_EQ(r.error, "") << good;
+        ASSERT_EQ(r.options.settings.size(), 1u) << good;
+    }
+}
+
 TEST(CommandLine, TheLargestNumbersEachFlagTakesAreAccepted) {
-    ParseResult r = ParseCommandLine({"--autoplay-miss-after", "2147483647", "--frames",
-                                      "18446744073709551615", "--seed", "18446744073709551615"});
+    ParseResult r =
+        ParseCommandLine({"--autoplay", "--autoplay-miss-after", "2147483647", "--frames",
+                          "18446744073709551615", "--seed", "18446744073709551615"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.autoplayMissAfter, 2147483647u);
     EXPECT_EQ(r.options.frames, UINT64_MAX);
@@ -84,22 +160,28 @@ TEST(CommandLine, ShortHelpAndVersionAreTheLongOnes) {
     EXPECT_NE(UsageText().find("-v, --version"), std::string::npos);
 }
 
+// The shipped file holds every setting the game reads, each with a value its rule allows, and
+// the command line overrides each of them and no other.
 TEST(CommandLine, EveryShippedBuildSettingCanBeOverriddenAndNoOther) {
     std::ifstream in(std::string(VEXLOR_ASSETS) + "/build-settings.json");
-    const nlohmann::json shipped = nlohmann::json::parse(in);
-    std::set<std::string> known(std::begin(kBuildSettingKeys), std::end(kBuildSettingKeys));
-    std::set<std::string> inFile;
-    for (const auto& [key, value] : shipped.items()) inFile.insert(key);
-    EXPECT_EQ(known, inFile);
-    for (const std::string& key : known)
-        EXPECT_EQ(ParseCommandLine({"--setting", key + "=x"}).error, "") << key;
+    const nlohmann::ordered_json shipped = nlohmann::ordered_json::parse(in);
+    std::vector<std::string> known, inFile;
+    for (const BuildSettings::Rule& rule : BuildSettings::Rules()) known.push_back(rule.key);
+    for (const auto& [key, value] : shipped.items()) {
+        inFile.push_back(key);
+        const std::string line = key + "=" + value.get<std::string>();
+        EXPECT_EQ(ParseCommandLine({"--setting", line}).error, "") << line;
+    }
+    EXPECT_EQ(known, inFile) << "in the same order";
+    EXPECT_NE(ParseCommandLine({"--setting", "installed_package=x"}).error, "");
 }
 
 TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* flag :
          {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--autoplay",
-          "--autoplay-miss-after", "--autoplay-miss-step", "--runs", "--setting"})
+          "--autoplay-miss-after", "--autoplay-miss-step", "--runs", "--screenshot", "--push",
+          "--setting"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "economy/CollectionScene.h"
 #include "economy/UIPurchase.h"
+#include "platform/sys/SysTestSupport.h"
 #include "screens/PopUp.h"
 #include "screens/UI.h"
 #include "sdk/StorePackage.h"
@@ -23,6 +25,7 @@ struct SelectCase {
     // What follows.
     bool unlocked, saved, worn, celebrated, shaken;
     int coinsAfter;
+    const char* logged;  // the purchase line, or "" when nothing is bought
 };
 
 class Select : public CollectionScene, public ::testing::WithParamInterface<SelectCase> {};
@@ -41,7 +44,13 @@ TEST_P(Select, TapOnACharacter) {
     const int celebrate = Played("celebrate"), warning = Played("notEnoughVC");
     const int popUps = PopUp::Instance->openCount;
 
+    vx::test::LogCapture log;
     info.Select();
+    std::vector<std::string> purchases;
+    for (const std::string& line : log.lines())
+        if (line.rfind("purchase: ", 0) == 0) purchases.push_back(line);
+    EXPECT_EQ(purchases,
+              *c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
 
     EXPECT_EQ(!info.locker->activeSelf(), c.unlocked || c.owned);
     EXPECT_EQ(IStore::IsPurchased("char5"), c.unlocked || c.owned);
@@ -65,14 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         //           name             coins owned chosen refuse bal  unlk  save  worn  cele  shake
         //           after
-        SelectCase{"ChosenAgain", 100, true, true, false, false, false, false, false, false, 100},
+        SelectCase{"ChosenAgain", 100, true, true, false, false, false, false, false, false, 100,
+                   ""},
         SelectCase{"OwnedChosenQuietly", 100, true, false, false, false, true, true, false, false,
-                   100},
-        SelectCase{"LockedWith99", 99, false, false, false, false, false, false, false, true, 99},
-        SelectCase{"LockedWith100", 100, false, false, false, true, true, true, true, false, 0},
-        SelectCase{"RefusedBuy", 150, false, false, true, false, false, false, false, false, 150},
+                   100, ""},
+        SelectCase{"LockedWith99", 99, false, false, false, false, false, false, false, true, 99,
+                   ""},
+        SelectCase{"LockedWith100", 100, false, false, false, true, true, true, true, false, 0,
+                   "purchase: char5 for 100 vc: bought, 0 vc left"},
+        SelectCase{"RefusedBuy", 150, false, false, true, false, false, false, false, false, 150,
+                   "purchase: char5 for 100 vc: refused: the shop is closed"},
         SelectCase{"LockedWithPlenty", 1000, false, false, false, true, true, true, true, false,
-                   900}),
+                   900, "purchase: char5 for 100 vc: bought, 900 vc left"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CollectionScene, ADoubleTapOnALockedCharacterBuysOnce) {

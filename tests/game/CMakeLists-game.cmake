@@ -34,7 +34,8 @@ file(GLOB APP_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/*.cpp)
 list(FILTER APP_TESTS EXCLUDE REGEX "WindowRunTest\\.cpp$")
 vexlor_test(app_tests SOURCES ${APP_TESTS} LIBS vx_app)
 target_compile_definitions(app_tests PRIVATE VEXLOR_BINARY="$<TARGET_FILE:vexlor>"
-                                            VEXLOR_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+                                            VEXLOR_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+                                            VEXLOR_README="${CMAKE_SOURCE_DIR}/README.md")
 add_dependencies(app_tests vexlor)
 
 # The shipped game's pacing in a real window is measured against the wall clock, so it runs

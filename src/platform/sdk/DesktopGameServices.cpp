@@ -136,7 +136,12 @@ void DesktopGameServices::ReportProgress(std::string_view achievementId, double 
     if (percent >= 100.0) {
         settings_.SetInt(AchievementKey(achievementId), 1);
         unlocked_.emplace(achievementId);
-        Log("gs: achievement unlocked");
+        // Named by its place in the console's list (its screen's row), as its id is a build
+        // setting and those stay out of the log.
+        const auto at =
+            std::find(console_.achievements.begin(), console_.achievements.end(), achievementId);
+        Log("gs: achievement " + std::to_string(at - console_.achievements.begin() + 1) + " of " +
+            std::to_string(console_.achievements.size()) + " unlocked");
     }
     Later(done, true);
 }

@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "sdk/PushToast.h"
 #include "storage/SettingsStore.h"
+#include "sys/BuildSettings.h"
 
 namespace vx {
 
@@ -40,6 +41,9 @@ DesktopPushSdk::DesktopPushSdk(SettingsStore& settings) : settings_(settings) {}
 void DesktopPushSdk::FinishInit(Registration registration) {
     registration_ = std::move(registration);
     if (settings_.GetString(kDeviceIdKey).empty()) settings_.SetString(kDeviceIdKey, NewDeviceId());
+    if (const std::string id = BuildSettings::Get(kExternalUserIdSetting);
+        !id.empty() && id != externalUserId())
+        SetExternalUserId(id);
     registered_ = true;
 }
 

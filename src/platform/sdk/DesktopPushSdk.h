@@ -15,11 +15,13 @@ class SettingsStore;
 // device's own external id comes back on a later frame, raises the received handler and is
 // shown as a toast (sdk/PushToast.h) — the desktop has no notification shade, so the toast stands
 // for it whatever the in-focus option says. A post to any other id answers failure: no other
-// device is reachable from here.
+// device is reachable from here. The build setting "push_external_user_id", when set, is the
+// device's external user id from its registration on, as a phone's app would set it.
 class DesktopPushSdk final : public PushSdk {
   public:
     static constexpr const char* kDeviceIdKey = "push_device_id";
     static constexpr const char* kExternalUserIdKey = "push_external_user_id";
+    static constexpr const char* kExternalUserIdSetting = "push_external_user_id";
 
     explicit DesktopPushSdk(SettingsStore& settings);
 

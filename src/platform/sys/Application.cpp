@@ -40,8 +40,8 @@ const char* Refusal(const std::string& url) {
     return nullptr;
 }
 
-// xdg-open in a grandchild, so no zombie is left; a close-on-exec pipe tells whether the exec
-// happened.
+// xdg-open in a grandchild, so no zombie is left, with /dev/null for its standard streams; a
+// close-on-exec pipe tells whether the exec happened.
 bool LaunchWithXdgOpen(const std::string& url) {
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
@@ -68,6 +68,13 @@ bool LaunchWithXdgOpen(const std::string& url) {
             _exit(1);
         }
         if (grandchild > 0) _exit(0);
+        // The browser's own chatter is not the game's: it reads and writes nothing of ours.
+        if (const int null = open("/dev/null", O_RDWR); null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            if (null > STDERR_FILENO) close(null);
+        }
         execvp(argv[0], const_cast<char* const*>(argv));
         const int error = errno;
         (void)!write(report[1], &error, sizeof error);

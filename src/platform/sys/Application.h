@@ -9,8 +9,8 @@ namespace vx::Application {
 void Quit(int code = 0);
 
 // Opens an http:// or https:// address in the system browser. Any other address is refused and
-// logged. The browser is started without a shell, the address as its one argument; true when it
-// was started.
+// logged. The browser is started without a shell, the address as its one argument, and with
+// /dev/null as its standard input, output and error; true when it was started.
 bool OpenUrl(const std::string& url);
 
 // Replaces the browser launcher (tests); an empty function restores xdg-open. It is only called

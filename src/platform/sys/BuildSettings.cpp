@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -44,6 +45,46 @@ int NestingDepth(std::string_view text) {
     return deepest;
 }
 
+using Kind = Rule::Kind;
+
+// The checked values are exactly those the desktop layers act on: another sign-in answer, say,
+// would be read as a success and never tried.
+constexpr Rule kRules[] = {
+    {"leaderboard_id"},
+    {"rate_url", Kind::Address},
+    {"social_page_url", Kind::Address},
+    {"ios_rate_url", Kind::Address},
+    {"antialiasing", Kind::Count, "", 16, "4"},
+    {"ads_fill", Kind::Choice, "true|false", 0, "true"},
+    {"android_banner_id"},
+    {"android_interstitial_id"},
+    {"android_rewarded_id"},
+    {"ios_banner_id"},
+    {"ios_interstitial_id"},
+    {"ios_rewarded_id"},
+    {"game_services_sign_in", Kind::Choice, "succeed|fail|never", 0, "succeed"},
+    {"share_permission", Kind::Choice, "granted|denied|denied_forever", 0, "granted"},
+    {"achievement_1_id"},
+    {"achievement_2_id"},
+    {"achievement_3_id"},
+    {"achievement_4_id"},
+    {"achievement_5_id"},
+    {"achievement_6_id"},
+    {"achievement_7_id"},
+    // the publisher's web API and whom to trust for it, the cross-promotion credentials, push
+    {"web_api_url", Kind::Address},
+    {"cross_promotion_app_id"},
+    {"cross_promotion_access_key"},
+    {"connectivity_url", Kind::Address},
+    {"push_app_id"},
+    {"package_id"},
+    {"ca_bundle", Kind::File},
+    // the desktop's stand-ins for the phone: the apps installed beside the game (package ids
+    // separated by commas) and this device's external user id for push notifications
+    {"installed_packages"},
+    {"push_external_user_id"},
+};
+
 std::map<std::string, std::string, std::less<>>& Values() {
     static std::map<std::string, std::string, std::less<>> values;
     return values;
@@ -53,6 +94,63 @@ std::set<std::string, std::less<>>& Overridden() {
     return keys;
 }
 }  // namespace
+
+std::span<const Rule> Rules() {
+    return kRules;
+}
+
+const Rule* RuleFor(std::string_view key) {
+    for (const Rule& r : kRules)
+        if (key == r.key) return &r;
+    return nullptr;
+}
+
+bool Accepts(const Rule& rule, std::string_view value) {
+    switch (rule.kind) {
+        case Kind::Choice: {
+            std::string_view rest = rule.choices;
+            for (;;) {
+                const size_t bar = rest.find('|');
+                if (rest.substr(0, bar) == value) return true;
+                if (bar == std::string_view::npos) return false;
+                rest.remove_prefix(bar + 1);
+            }
+        }
+        case Kind::Count: {
+            if (value.empty()) return false;
+            int64_t n = 0;
+            for (const char c : value) {
+                if (c < '0' || c > '9') return false;
+                n = n * 10 + (c - '0');
+                if (n > rule.most) return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+std::string AllowedText(const Rule& rule) {
+    switch (rule.kind) {
+        case Kind::Choice: {
+            std::string text, rest = rule.choices;
+            for (size_t bar; (bar = rest.find('|')) != std::string::npos;) {
+                text += (text.empty() ? "" : ", ") + rest.substr(0, bar);
+                rest.erase(0, bar + 1);
+            }
+            return text.empty() ? rest : text + " or " + rest;
+        }
+        case Kind::Count:
+            return "a whole number from 0 to " + std::to_string(rule.most);
+        case Kind::Address:
+            return "an address";
+        case Kind::File:
+            return "a file";
+        default:
+            return "any text";
+    }
+}
 
 bool Load(const std::string& path) {
     // Read by hand, not through a stream: a folder, a device or a file that cannot be read
@@ -101,11 +199,24 @@ bool LoadText(std::string_view text, const std::string& name) {
         return false;
     }
     for (auto& [key, value] : j.items()) {
+        if (Overridden().contains(key)) continue;
+        const Rule* rule = RuleFor(key);
+        const bool checked = rule && (rule->kind == Kind::Choice || rule->kind == Kind::Count);
         if (!value.is_string()) {
-            Log("settings: build setting '" + key + "' is not a text; ignored");
+            Log("settings: build setting '" + key + "' is not a text; " +
+                (checked ? "the default " + std::string(rule->fallback) + " is used"
+                         : std::string("ignored")));
+            if (checked) Values()[key] = rule->fallback;
             continue;
         }
-        if (!Overridden().contains(key)) Values()[key] = value.get<std::string>();
+        std::string text = value.get<std::string>();
+        if (checked && !Accepts(*rule, text)) {
+            // The value stays out of the line, as every build setting's does.
+            Log("settings: build setting '" + key + "' in " + name + " is not " +
+                AllowedText(*rule) + "; the default " + rule->fallback + " is used");
+            text = rule->fallback;
+        }
+        Values()[key] = std::move(text);
     }
     return true;
 }

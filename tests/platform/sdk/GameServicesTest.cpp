@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "platform/sys/SysTestSupport.h"
 #include "sdk/DesktopGameServices.h"
 #include "sdk/GameServicesDouble.h"
 #include "sdk/GameServicesScreens.h"
@@ -139,6 +140,7 @@ TEST_F(DesktopGameServicesTest, TheBoardKeepsTheTenHighestDistinctScoresAcrossRe
 }
 
 TEST_F(DesktopGameServicesTest, AnAchievementUnlocksAtFullProgressOnceAndStays) {
+    test::LogCapture log;
     services->Activate();
     EXPECT_EQ(Answer([&](auto done) { services->ReportProgress(kAchievements[0], 100, done); }),
               false);
@@ -156,12 +158,20 @@ TEST_F(DesktopGameServicesTest, AnAchievementUnlocksAtFullProgressOnceAndStays) 
         for (int i = 0; i < 100; ++i) services->ReportProgress(kAchievements[0], 100, nullptr);
         EXPECT_EQ(counter.count(), 0u) << "a repeated report changes nothing";
     }
+    services->ReportProgress(kAchievements[2], 100, nullptr);
+    // Each unlock is one line that says which, by its place in the list; never by its id.
+    std::vector<std::string> unlocks;
+    for (const std::string& line : log.lines())
+        if (line.find("unlocked") != std::string::npos) unlocks.push_back(line);
+    EXPECT_EQ(unlocks, (std::vector<std::string>{"gs: achievement 1 of 3 unlocked",
+                                                 "gs: achievement 3 of 3 unlocked"}));
+    EXPECT_FALSE(log.Contains("CgkI"));
 
     services = Made();
     services->Activate();
     std::vector<bool> unlocked;
     for (const AchievementRow& r : services->Achievements()) unlocked.push_back(r.unlocked);
-    EXPECT_EQ(unlocked, (std::vector<bool>{true, false, false})) << "in the console's order";
+    EXPECT_EQ(unlocked, (std::vector<bool>{true, false, true})) << "in the console's order";
 }
 
 TEST_F(DesktopGameServicesTest, TheScreensShowTheSignedInPlayersBoardAndAchievements) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "core/Engine.h"
@@ -142,6 +144,39 @@ TEST_F(XdgOpen, GetsTheAddressAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(Application::OpenUrl(sent)) << log.All();
     EXPECT_EQ(WaitForOutput(), "1\n" + sent + "\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// A browser talks on its streams; none of it may land in the game's stderr or stdout.
+TEST_F(XdgOpen, TheBrowserWritesToDevNullNotToTheGamesStreams) {
+    const std::string script = folder / "bin/xdg-open";
+    std::filesystem::create_directories(folder / "bin");
+    test::WriteText(
+        script,
+        "#!/bin/sh\necho browser chatter on stdout\necho browser chatter on stderr >&2\n"
+        "streams=$(for fd in 0 1 2; do readlink /proc/$$/fd/$fd; done)\n"
+        "printf '%s\\n' \"$streams\" > \"$0.out.tmp\"\n"
+        "mv \"$0.out.tmp\" \"$0.out\"\n");
+    chmod(script.c_str(), 0755);
+    test::ScopedEnv path("PATH", folder / "bin:/usr/bin:/bin");
+    // The game's stdout and stderr are files here, so what reaches them can be read.
+    std::fflush(stdout);
+    int saved[3] = {-1, dup(1), dup(2)};
+    for (int fd : {1, 2}) {
+        const int file = open((folder / ("game." + std::to_string(fd))).c_str(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        dup2(file, fd);
+        close(file);
+    }
+    const bool opened = Application::OpenUrl("https://example.com/");
+    const std::string fds = WaitForOutput();
+    for (int fd : {1, 2}) {
+        dup2(saved[fd], fd);
+        close(saved[fd]);
+    }
+    ASSERT_TRUE(opened) << log.All();
+    EXPECT_EQ(fds, "/dev/null\n/dev/null\n/dev/null\n");
+    for (int fd : {1, 2})
+        EXPECT_EQ(test::ReadText(folder / ("game." + std::to_string(fd))), "") << "fd " << fd;
 }
 
 TEST_F(XdgOpen, MissingXdgOpenIsLoggedAndFalse) {

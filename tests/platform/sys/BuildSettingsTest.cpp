@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/storage/SyscallFaults.h"
 #include "platform/sys/SysTestSupport.h"
@@ -97,6 +99,94 @@ TEST(BuildSettings, EveryBadFileIsOneClearLineAndTheDefaults) {
         EXPECT_FALSE(log.Contains("leaked"));
         EXPECT_EQ(BuildSettings::Get("bs_bad"), "default");
     }
+}
+
+// A checked setting's value that its rule does not allow gives way to the default, with one line
+// that names what is allowed and never the value; the rule is the command line's.
+TEST(BuildSettings, AValueASettingDoesNotAllowIsOneLineAndTheDefault) {
+    struct Case {
+        const char* key;
+        const char* json;  // the value as the file writes it
+        const char* becomes;
+        const char* says;  // "" for no line
+    };
+    const Case cases[] = {
+        {"antialiasing", R"("banana")", "4",
+         "'antialiasing' in bs.json is not a whole number "
+         "from 0 to 16; the default 4 is used"},
+        {"antialiasing", R"("17")", "4", "is not a whole number from 0 to 16"},
+        {"antialiasing", R"("")", "4", "is not a whole number from 0 to 16"},
+        {"antialiasing", "8", "4", "'antialiasing' is not a text; the default 4 is used"},
+        {"antialiasing", R"("0")", "0", ""},
+        {"antialiasing", R"("16")", "16", ""},
+        {"ads_fill", R"("maybe")", "true", "is not true or false; the default true is used"},
+        {"ads_fill", "false", "true", "'ads_fill' is not a text; the default true is used"},
+        {"ads_fill", R"("false")", "false", ""},
+        {"share_permission", R"("sometimes")", "granted",
+         "is not granted, denied or denied_forever; the default granted is used"},
+        {"share_permission", R"("denied_forever")", "denied_forever", ""},
+        {"game_services_sign_in", R"("perhaps")", "succeed",
+         "is not succeed, fail or never; the default succeed is used"},
+        {"game_services_sign_in", R"("never")", "never", ""},
+        // Free text: ids and addresses are whatever the file says.
+        {"leaderboard_id", R"("any thing")", "any thing", ""},
+        {"web_api_url", R"("not an address")", "not an address", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.json);
+        test::LogCapture log;
+        ASSERT_TRUE(
+            BuildSettings::LoadText(std::string("{\"") + c.key + "\": " + c.json + "}", "bs.json"));
+        EXPECT_EQ(BuildSettings::Get(c.key), c.becomes);
+        if (*c.says) {
+            ASSERT_EQ(log.lines().size(), 1u) << log.All();
+            EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.All();
+            EXPECT_EQ(log.lines()[0].rfind("settings: build setting '", 0), 0u) << log.All();
+            for (const char* value : {"banana", "maybe", "sometimes", "perhaps", "17"})
+                EXPECT_FALSE(log.Contains(value)) << "a value is never logged";
+        } else {
+            EXPECT_EQ(log.lines().size(), 0u) << log.All();
+        }
+    }
+}
+
+// Each rule allows what the game acts on and nothing else.
+TEST(BuildSettings, TheRulesAllowExactlyWhatTheGameActsOn) {
+    struct Case {
+        const char* key;
+        std::vector<std::string> good, bad;
+        const char* allowed;
+    };
+    const Case cases[] = {
+        {"antialiasing",
+         {"0", "1", "4", "16", "016"},
+         {"", "17", "-1", "+4", "4x", " 4", "banana", "99999999999999999999"},
+         "a whole number from 0 to 16"},
+        {"ads_fill", {"true", "false"}, {"", "True", "1", "yes", "true "}, "true or false"},
+        {"game_services_sign_in",
+         {"succeed", "fail", "never"},
+         {"", "success", "succeed|fail", "|"},
+         "succeed, fail or never"},
+        {"share_permission",
+         {"granted", "denied", "denied_forever"},
+         {"", "denied forever", "deny"},
+         "granted, denied or denied_forever"},
+        {"rate_url", {"", "https://x", "anything"}, {}, "an address"},
+        {"ca_bundle", {"", "/etc/ssl/x.pem"}, {}, "a file"},
+        {"installed_packages", {"", "com.one, com.two"}, {}, "any text"},
+        {"push_external_user_id", {"", "player-1"}, {}, "any text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const BuildSettings::Rule* rule = BuildSettings::RuleFor(c.key);
+        ASSERT_NE(rule, nullptr);
+        for (const std::string& v : c.good) EXPECT_TRUE(BuildSettings::Accepts(*rule, v)) << v;
+        for (const std::string& v : c.bad) EXPECT_FALSE(BuildSettings::Accepts(*rule, v)) << v;
+        EXPECT_EQ(BuildSettings::AllowedText(*rule), c.allowed);
+        // The fallback of a checked setting is allowed by its own rule.
+        EXPECT_TRUE(BuildSettings::Accepts(*rule, rule->fallback));
+    }
+    EXPECT_EQ(BuildSettings::RuleFor("installed_package"), nullptr);
 }
 
 }  // namespace
