@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -49,6 +50,17 @@ int Primary(int rc) {
 
 bool IsForeign(int rc) {
     return Primary(rc) == SQLITE_CORRUPT || Primary(rc) == SQLITE_NOTADB;
+}
+
+// The integrity check reports a page it could not read as "unable to get the page. error
+// code=N": damage only when N itself is a corruption; an I/O error or a lack of memory says
+// nothing about the file.
+bool NamesAFailedRead(const std::string& answer) {
+    static constexpr std::string_view kCode = "error code=";
+    const size_t at = answer.find(kCode);
+    if (at == std::string::npos) return false;
+    const int code = std::atoi(answer.c_str() + at + kCode.size());
+    return !IsForeign(code);
 }
 
 // "disk I/O error (No space left on device)": SQLite's words and the system's.
@@ -271,6 +283,9 @@ SettingsStore::Verdict SettingsStore::OpenFile(Access access, Values& read) {
     std::vector<std::vector<std::string>> rows;
     if ((rc = Query(db_, "PRAGMA integrity_check", 1, rows)) != SQLITE_OK)
         return FromCode(rc, "check");
+    for (const std::vector<std::string>& row : rows)
+        if (NamesAFailedRead(row[0]))
+            return {Verdict::Keep, "check: the file could not be read: " + row[0]};
     if (rows.size() != 1 || rows[0][0] != "ok")
         return {Verdict::Foreign,
                 "integrity check: " + (rows.empty() ? std::string() : rows[0][0])};

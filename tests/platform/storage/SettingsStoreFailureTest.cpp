@@ -244,6 +244,50 @@ TEST_P(SettingsStoreFailure, KeepsTheFilePlaysOnInMemoryAndWritesBackOnceItCan) 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingsStoreFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One read that fails while the file is opened and checked is a fault of the disk, not proof of
+// a foreign file: whichever of the first reads it hits, the file stays where it is, whole, and
+// the next clean start finds the coins and the best in it.
+TEST(SettingsStoreReadError, OneFailedReadAtOpenNeverMovesTheFileAside) {
+    test::LogCapture log;
+    test::QuietStderr quiet;
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE("the read that fails: " + std::to_string(n));
+        test::TempFolder folder;
+        const std::string path = folder / "settings.db";
+        {
+            SettingsStore seed;
+            ASSERT_TRUE(seed.Open(path));
+            seed.SetInt("store.vc", 56);
+            seed.SetInt("best_score_key", 31);
+            // Enough rows for several pages, so the check reads more than the first.
+            seed.Transact([&] {
+                for (int i = 0; i < 1000; ++i)
+                    seed.SetString("filler." + std::to_string(i), std::string(40, 'a' + i % 26));
+            });
+        }
+        const std::string bytes = test::ReadText(path);
+        int failed = 0;
+        {
+            test::SyscallFaults faults({{"pread64", EIO, n, 1}});
+            SettingsStore store;
+            store.Open(path);
+            failed = faults.failed();
+            faults.Clear();
+            EXPECT_EQ(failed, 1) << "the read was made and failed";
+            store.Close();
+        }
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            EXPECT_EQ(e.path().filename().string().find(".corrupt"), std::string::npos)
+                << e.path() << " after " << failed << " failed read(s)\n"
+                << log.All();
+        EXPECT_EQ(test::ReadText(path), bytes) << "the file is byte for byte as it was";
+        SettingsStore next;
+        ASSERT_TRUE(next.Open(path)) << log.All();
+        EXPECT_EQ(next.GetInt("store.vc"), 56);
+        EXPECT_EQ(next.GetInt("best_score_key"), 31);
+    }
+}
+
 // ---- the store on its own ---------------------------------------------------------------------
 
 class SettingsStoreValues : public ::testing::Test {
