@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GameProcess.h"
 #include "platform/sys/SysTestSupport.h"
@@ -41,6 +43,31 @@ TEST(StorageRun, TheGamePlaysOnAFileItCannotWriteAndLeavesItAlone) {
     const std::string log = vx::test::ReadText(folder / "vexlor.log");
     EXPECT_NE(log.find("kept in memory"), std::string::npos) << log;
     EXPECT_EQ(log.find("moved aside"), std::string::npos) << log;
+}
+
+// Under an open umask the data folder the game makes, and every file in it, are the player's
+// alone; so is a picture it saves.
+TEST(StorageRun, TheDataFolderAndItsFilesAreThePlayersAlone) {
+    vx::test::TempFolder folder;
+    const std::string data = folder / "new";
+    const std::string openUmask = "sh -c 'umask 000; exec \"$0\" \"$@\"'";
+    const Result r = vx::test::RunGame(
+        "--data-dir " + data + " --headless --autoplay --frames 600 --seed 7", openUmask);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Result shot =
+        vx::test::RunGame("--data-dir " + data + " --frames 2 --screenshot " + data + "/shot.png",
+                          "SDL_VIDEODRIVER=offscreen " + openUmask);
+    ASSERT_EQ(shot.code, 0) << shot.out;
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+    std::vector<std::string> seen;
+    for (const auto& e : fs::directory_iterator(data)) {
+        seen.push_back(e.path().filename().string());
+        EXPECT_EQ(e.status().permissions() & others, fs::perms::none) << e.path();
+    }
+    for (const char* expected :
+         {"settings.db", "settings.lock", "vexlor.log", "analytics.jsonl", "shot.png"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected;
 }
 
 TEST(StorageRun, ANumberBeyondItsFlagsRangeExitsWithTwo) {

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include "sys/Log.h"
+#include "sys/PrivateFile.h"
 #include "ui/RawImage.h"
 
 namespace vx {
@@ -144,7 +145,8 @@ bool WritePng(const std::string& path, const Texture& texture) {
         Log("render: no picture to write to " + path);
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
+    // The player's pictures are theirs alone.
+    FILE* f = OpenPrivateStream(path, "wb");
     if (!f) {
         Log("render: cannot open " + path + " for writing");
         return false;

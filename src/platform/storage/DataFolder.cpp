@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "sys/Log.h"
+#include "sys/PrivateFile.h"
 
 namespace vx {
 
@@ -25,6 +26,7 @@ constexpr std::string_view kTempPrefix = ".vxtmp-";
 
 std::mutex g_overrideMutex;
 std::string g_override;
+std::string g_private;  // the folder last made private, so it is not asked again every call
 std::atomic<uint64_t> g_tempCounter{0};
 
 std::string HomeFolder() {
@@ -33,10 +35,12 @@ std::string HomeFolder() {
     return ".";
 }
 
-std::string ChosenFolder() {
+// The folder the game keeps its data in; `chosen` tells whether the player named it.
+std::string ChosenFolder(bool* chosen) {
     {
         std::lock_guard<std::mutex> lock(g_overrideMutex);
-        if (!g_override.empty()) return g_override;
+        *chosen = !g_override.empty();
+        if (*chosen) return g_override;
     }
     // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
@@ -65,10 +69,19 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 std::string DataFolder() {
-    std::string folder = ChosenFolder();
+    bool chosen = false;
+    std::string folder = ChosenFolder(&chosen);
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) Log("store: cannot create data folder " + folder + ": " + ec.message());
+    // A folder made here is the player's alone, and so is the game's own default one even if an
+    // older build left it open; a folder the player named that was already there is theirs to
+    // set.
+    const bool made = fs::create_directories(folder, ec);
+    if (ec) {
+        Log("store: cannot create data folder " + folder + ": " + ec.message());
+    } else if (made || !chosen) {
+        std::lock_guard<std::mutex> lock(g_overrideMutex);
+        if (g_private != folder && MakePrivate(folder)) g_private = folder;
+    }
     return folder;
 }
 
@@ -113,7 +126,7 @@ bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_
         temp = (folder / (std::string(kTempPrefix) + target.filename().string() + "." +
                           std::to_string(getpid()) + "." + std::to_string(g_tempCounter++)))
                    .string();
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {

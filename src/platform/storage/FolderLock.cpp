@@ -17,7 +17,7 @@ FolderLock::~FolderLock() {
 FolderLock::Result FolderLock::Acquire(const std::string& path, std::chrono::milliseconds wait,
                                        std::string& why) {
     if (fd_ >= 0) return Result::Held;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     // A lock file we may not write can still be locked.
     if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "sys/PrivateFile.h"
+
 namespace vx {
 
 namespace {
@@ -50,8 +52,8 @@ void OpenFile() {
     } else if (stat(g_path.c_str(), &st) == 0) {
         g_bytes = st.st_size;
     }
-    // "e": the descriptor must not leak into a launched browser.
-    g_file = std::fopen(g_path.c_str(), "ae");
+    // Close-on-exec: the descriptor must not leak into a launched browser.
+    g_file = OpenPrivateStream(g_path, "a");
     if (!g_file)
         std::fprintf(stderr, "log: cannot open %s; logging to stderr only\n", g_path.c_str());
 }

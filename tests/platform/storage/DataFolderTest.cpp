@@ -87,13 +87,15 @@ TEST_F(DataFolderTest, RewriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(everything, std::vector<std::string>{"save"});
 }
 
-TEST_F(DataFolderTest, SavedFilesGetTheUsualPermissions) {
-    const mode_t old = umask(022);
-    ASSERT_TRUE(WriteFile("shared.png", Bytes("x")));
+// Saved files and the game's own folder are the player's alone, whatever the umask.
+TEST_F(DataFolderTest, SavedFilesAndTheFolderAreTheOwnersAlone) {
+    const mode_t old = umask(0);
+    const bool written = WriteFile("shared.png", Bytes("x"));
     umask(old);
+    ASSERT_TRUE(written);
     EXPECT_EQ(fs::status(root / "xdg/vexlor/shared.png").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_read);
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(root / "xdg/vexlor").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(DataFolderTest, ReadersNeverSeeAHalfWrittenFile) {
