@@ -64,4 +64,27 @@ TEST(DesktopAnalytics, WritesAJsonLinePerViewAndDropsWhatItCannotWrite) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(DesktopAnalytics, AFullFileIsMovedAsideAndOnlyOneOldOneIsKept) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("vexlor-analytics-cap-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "analytics.jsonl";
+    constexpr long long kCap = 2000;
+    vx::DesktopAnalytics file(path.string(), kCap);
+    for (int i = 0; i < 200; ++i) file.SendCustomEvent("EVENT_" + std::to_string(i));
+    EXPECT_LE(std::filesystem::file_size(path), static_cast<uintmax_t>(kCap));
+    ASSERT_TRUE(std::filesystem::exists(dir / "analytics.jsonl.1"));
+    EXPECT_LE(std::filesystem::file_size(dir / "analytics.jsonl.1"), static_cast<uintmax_t>(kCap));
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.jsonl.2"));
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    EXPECT_NE(last.find("EVENT_199"), std::string::npos) << "the newest line is in the file";
+    EXPECT_EQ(std::filesystem::status(path).permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sdk/Analytics.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +11,7 @@
 #include "storage/DataFolder.h"
 #include "sys/Clock.h"
 #include "sys/Log.h"
+#include "sys/PrivateFile.h"
 
 namespace vx {
 
@@ -25,8 +28,8 @@ std::string UtcNow() {
 
 }  // namespace
 
-DesktopAnalytics::DesktopAnalytics(std::string path)
-    : path_(path.empty() ? DataFolder() + "/analytics.jsonl" : std::move(path)) {}
+DesktopAnalytics::DesktopAnalytics(std::string path, long long cap)
+    : path_(path.empty() ? DataFolder() + "/analytics.jsonl" : std::move(path)), cap_(cap) {}
 
 void DesktopAnalytics::LogScreen(std::string_view screenName) {
     Append("screen", screenName);
@@ -42,7 +45,10 @@ void DesktopAnalytics::Append(const char* kind, std::string_view name) {
     line["name"] = std::string(name);
     line["time"] = UtcNow();
     const std::string text = line.dump() + "\n";
-    std::FILE* f = std::fopen(path_.c_str(), "a");
+    struct stat st {};
+    if (stat(path_.c_str(), &st) == 0 && st.st_size + static_cast<long long>(text.size()) > cap_)
+        std::rename(path_.c_str(), (path_ + ".1").c_str());
+    std::FILE* f = OpenPrivateStream(path_, "a");
     const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f) std::fclose(f);
     if (!ok && !failed_) Log("analytics: cannot write " + path_ + "; statistics are dropped");

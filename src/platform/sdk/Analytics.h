@@ -20,8 +20,11 @@ class Analytics {
 // drops the line, logged once.
 class DesktopAnalytics final : public Analytics {
   public:
+    // Past this size the file is moved aside as <path>.1 (the one before it goes), as the log is.
+    static constexpr long long kFileCap = 1 << 20;
+
     // Empty: DataFolder()/analytics.jsonl.
-    explicit DesktopAnalytics(std::string path = {});
+    explicit DesktopAnalytics(std::string path = {}, long long cap = kFileCap);
     void LogScreen(std::string_view screenName) override;
     void SendCustomEvent(std::string_view eventName) override;
     const std::string& path() const { return path_; }
@@ -29,6 +32,7 @@ class DesktopAnalytics final : public Analytics {
   private:
     void Append(const char* kind, std::string_view name);
     std::string path_;
+    long long cap_;
     bool failed_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "storage/DataFolder.h"
 #include "sys/Clock.h"
 #include "sys/Log.h"
+#include "sys/PrivateFile.h"
 
 namespace vx {
 
@@ -40,6 +41,7 @@ constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 
 constexpr std::chrono::milliseconds kCloseWait{2000};
+
 constexpr std::chrono::milliseconds kOpeningWait{250};
 
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -314,7 +316,11 @@ SettingsStore::Verdict SettingsStore::OpenFile(Access access, Values& read) {
         return v;
     }
     const std::string mode = rows.empty() ? std::string() : rows[0][0];
+    // The -wal is folded back into the file every few dozen pages and cut back to a small size
+    // after, so a burst of writes never leaves a log that fills a small disk.
     if ((rc = Run(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+        (rc = Run(db_, "PRAGMA wal_autocheckpoint=64")) != SQLITE_OK ||
+        (rc = Run(db_, "PRAGMA journal_size_limit=65536")) != SQLITE_OK ||
         (rc = Run(db_, "BEGIN IMMEDIATE")) != SQLITE_OK ||
         (rc = Run(db_, kCreateTable)) != SQLITE_OK ||
         (empty && (rc = Run(db_, "PRAGMA user_version=1")) != SQLITE_OK) ||
@@ -389,8 +395,11 @@ bool SettingsStore::Attach(bool firstTry, std::chrono::milliseconds lockWait) {
 
     // A file this process may not write is not handed to SQLite to write: it would open it to
     // read instead and make a -shm file as read-only as the file, left behind after a fix.
+    // Made here, not by SQLite, so the file (and the -wal and -shm SQLite makes with the file's
+    // rights) is the player's alone whatever the umask.
     Verdict v;
-    if (const int fd = open(path_.c_str(), O_RDWR | O_CLOEXEC); fd >= 0)
+    for (const char* companion : {"-wal", "-shm"}) MakePrivate(path_ + companion);
+    if (const int fd = OpenPrivate(path_, O_RDWR); fd >= 0)
         close(fd);
     else if (errno == EACCES || errno == EPERM || errno == EROFS)
         v = {Verdict::Keep, std::string("cannot open it to write: ") + std::strerror(errno)};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,52 @@ TEST_F(SettingsStoreTest, UsesWriteAheadLogging) {
     ASSERT_TRUE(store.Open(path));
     store.SetInt("x", 1);
     EXPECT_EQ(QueryRaw(path, "PRAGMA journal_mode"), "wal");
+}
+
+// A burst of writes is folded back into the file as it goes: the -wal stays a few hundred
+// kilobytes at most, where SQLite's defaults let it grow to four megabytes and keep it.
+TEST_F(SettingsStoreTest, ABurstOfWritesLeavesASmallWriteAheadLog) {
+    ASSERT_TRUE(store.Open(path));
+    const std::string value(400, 'v');
+    for (int burst = 0; burst < 3; ++burst) {
+        store.Transact([&] {
+            for (int i = 0; i < 2000; ++i)
+                store.SetString("burst." + std::to_string(i), value + std::to_string(burst));
+        });
+        for (int i = 0; i < 20; ++i) store.SetInt("after." + std::to_string(i), burst);
+    }
+    const auto wal = fs::file_size(path + "-wal");
+    EXPECT_LE(wal, 300u * 1024) << "bytes in the -wal after three bursts of 800 kB";
+    EXPECT_EQ(store.GetString("burst.1999"), value + "2");
+    store.Close();
+    EXPECT_EQ(QueryRaw(path, "SELECT count(*) FROM settings"), "2020");
+}
+
+// The player's settings are theirs alone: a new file and its -wal and -shm are made 0600 even
+// under an open umask, and a file an older build left readable by others is closed to them.
+TEST_F(SettingsStoreTest, TheFilesAreTheOwnersAlone) {
+    struct OpenUmask {
+        mode_t before = umask(0);
+        ~OpenUmask() { umask(before); }
+    } open;
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("x", 1);
+    for (const char* file : {"", "-wal", "-shm"})
+        EXPECT_EQ(fs::status(path + file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << "settings.db" << file;
+    store.Close();
+    for (const char* file : {"", "-wal", "-shm"})
+        if (fs::exists(path + file)) fs::permissions(path + file, fs::perms(0644));
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("x", 2);
+    for (const char* file : {"", "-wal", "-shm"})
+        if (fs::exists(path + file))
+            EXPECT_EQ(fs::status(path + file).permissions() &
+                          (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << "settings.db" << file << " after it was opened again";
+    EXPECT_EQ(store.GetInt("x"), 2);
 }
 
 TEST_F(SettingsStoreTest, OpensTheDefaultFileLazily) {
