@@ -81,7 +81,7 @@ TEST_F(CoinsWindow, ALockedCharacterBoughtOnTheCoinsScreenIsWornInTheNextRun) {
     vx::RectFrame frame;
     ASSERT_TRUE(vx::RectLayout::Resolve(snap->object(), frame));
     const glm::vec2 centre = frame.ScreenCenter();
-    const float spacing = 160 * frame.canvasScale;
+    const float spacing = PurchaseManager::kItemSpacing * frame.canvasScale;
     Drag(centre, centre - glm::vec2(spacing, 0));
     ASSERT_TRUE(RunUntil([&] { return snap->minItemNum == 1; }, 3));
     RunFor(1.0);
