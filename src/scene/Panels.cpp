@@ -524,7 +524,7 @@ SceneObject* MakeFreeGift(Engine& e) {
 
     // What was won: the amount, large, on a ruby.
     vx::Text* value = Label(e, "GiftValue", root, "20", 210, kGold, kCentre, {50, 20}, {400, 240});
-    Picture(e, "Ruby", &value->object(), vx::PictureId::Ruby, kRuby, kCentre, {-190, 0},
+    Picture(e, "Ruby", &value->object(), vx::PictureId::Ruby, kRuby, kCentre, {-210, 0},
             {120, 120});
     Label(e, "Caption", &value->object(), "COINS FOR YOU", 40, Color(1, 1, 1, 0.85f), kCentre,
           {-50, -170}, {500, 60});

@@ -86,7 +86,7 @@ class CoinCounters : public PictureShots, public ::testing::WithParamInterface<C
         ASSERT_EQ(IStore::GetBalance("vc"), coins);
     }
 
-    // Every text drawn under `group` (the counter and the copies of its outline): one line,
+    // The counter and the copies of its outline drawn under `group`: each on one line,
     // inside its own box, inside `pill` and clear of `icon`. Returns the counter's own ink.
     Box CheckFits(const SceneObject& group, const Text& counter, const SceneObject& pill,
                   const SceneObject& icon) {
@@ -95,7 +95,8 @@ class CoinCounters : public PictureShots, public ::testing::WithParamInterface<C
         int drawn = 0;
         for (const DrawItem& item : sdl.renderer().drawList().items()) {
             if (item.kind != DrawKind::Text || !item.source) continue;
-            if (!Under(item.source->object(), group)) continue;
+            // The counter and the copies of its outline, nothing else of the group.
+            if (!Under(item.source->object(), group) || item.text != counter.text) continue;
             GlRenderer::TextInk ink;
             if (!sdl.renderer().MeasureText(item, ink)) continue;
             ++drawn;
@@ -166,6 +167,30 @@ TEST_P(CoinCounters, EveryBalanceFitsItsPillOnOneLine) {
     Keep(std::string("coins_") + GetParam().name + "_most");
 }
 
+// The free gift shows what it paid, drawn from its own table of amounts, large by its ruby.
+class FreeGiftAmount : public CoinCounters {};
+
+TEST_P(FreeGiftAmount, EveryAmountOfTheGiftFitsItsPlaceOnOneLine) {
+    Frame(3);
+    UI::Instance->ActivePanel(UI::Instance->freeGiftPrefab);
+    Frame(2);
+    const std::vector<int> amounts = UIFreeGift::Instance->giftvalues;
+    ASSERT_FALSE(amounts.empty());
+    for (int amount : amounts) {
+        SCOPED_TRACE("amount " + std::to_string(amount));
+        UI::Instance->ActivePanel(UI::Instance->freeGiftPrefab);
+        Frame(30);
+        UIFreeGift::Instance->giftvalues = {amount};
+        UIFreeGift::Instance->OpenGiftBox();
+        Frame(90);
+        Text& value = *UIFreeGift::Instance->UIGiftValue;
+        ASSERT_TRUE(value.object().activeInHierarchy());
+        SceneObject* ruby = Child(&value.object(), "Ruby");
+        ASSERT_TRUE(ruby);
+        CheckFits(value.object(), value, value.object(), *ruby);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OnEveryScreen, CoinCounters,
     ::testing::Values(CounterCase{"CoinsScreen", Where::CoinsScreen, 720, 1280},
@@ -175,6 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"GameOver", Where::GameOver, 720, 1280},
                       CounterCase{"GameOverTall", Where::GameOver, 1080, 2340}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(AtEachSize, FreeGiftAmount,
+                         ::testing::Values(CounterCase{"Phone", Where::Run, 720, 1280},
+                                           CounterCase{"TallPhone", Where::Run, 1080, 2340}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vx::test
