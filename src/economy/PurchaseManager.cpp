@@ -1,8 +1,10 @@
 #include "economy/PurchaseManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Time.h"
@@ -25,8 +27,11 @@ namespace {
 
 // The carousel: a band across the whole width, 0.4 of the height; the chosen item grows by half.
 constexpr glm::vec3 kItemHolderSize{1, 0.4f, 1};
-// The character coming to the middle turns round once to show itself, then faces the player.
-constexpr float kSpinSeconds = 2;
+// The character coming to the middle sways to either side of its front, twice, less each time,
+// and comes to rest facing the player.
+constexpr float kSwayDegrees = 30;
+constexpr float kSwings = 2;
+constexpr float kSwaySeconds = 1.6f;
 constexpr float kTurnBackSeconds = 0.2f;
 
 void Dress(const vx::Handle<vx::SceneObject>& mesh) {
@@ -111,18 +116,20 @@ void PurchaseManager::Turn(ItemInfo& info, vx::Sequence turn) {
 
 vx::Sequence PurchaseManager::Rotate(vx::Handle<vx::SceneObject> g) {
     if (!g) co_return;
-    // From wherever a turn back left it, round once more to the front.
+    // From wherever a turn back left it, to the front, swinging to either side of it less and
+    // less: never far enough round to show its back.
     const glm::quat start = g->transform().localRotation();
+    const glm::quat front(1, 0, 0, 0);
     float t = 0;
     while (t < 1) {
         co_await vx::NextFrame{};
         if (!g) co_return;
-        t = std::min(1.0f, t + vx::Time::deltaTime() / kSpinSeconds);
-        const float eased = t * t * (3 - 2 * t);
-        const glm::quat turn = glm::angleAxis(glm::radians(360.0f * eased), glm::vec3(0, 1, 0));
-        g->transform().SetLocalRotation(glm::slerp(start, glm::quat(1, 0, 0, 0), t) * turn);
+        t = std::min(1.0f, t + vx::Time::deltaTime() / kSwaySeconds);
+        const float degrees = kSwayDegrees * std::sin(2 * glm::pi<float>() * kSwings * t) * (1 - t);
+        const glm::quat sway = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+        g->transform().SetLocalRotation(glm::slerp(start, front, std::min(1.0f, 4 * t)) * sway);
     }
-    g->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    g->transform().SetLocalRotation(front);
 }
 
 void PurchaseManager::BringToMiddle(const ItemInfo& info) {

@@ -64,7 +64,7 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
 
   private:
     void OnCharacterSelected(vx::SceneObject& item);
-    // One turn about the mesh's up axis, ending where it faces the viewer.
+    // A sway about the mesh's up axis on arrival in the middle, ending where it faces the viewer.
     static vx::Sequence Rotate(vx::Handle<vx::SceneObject> g);
     // Each item hosts its own turns, so a new one on an item ends the one before on that item
     // only, and every turn that starts also ends, facing the viewer.

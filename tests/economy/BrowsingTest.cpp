@@ -59,7 +59,7 @@ TEST_F(Browsing, AnOwnedCharacterBrowsedOntoIsChosenALockedOneIsNot) {
     EXPECT_EQ(Worn(), MeshOf(Item("char3")));
     EXPECT_LT(Turn(Item("char2")), 1e-4f) << "the one before turned back to rest";
     Step(60);
-    EXPECT_LT(Turn(Item("char3")), 1e-4f) << "the chosen one has turned round to face the player";
+    EXPECT_LT(Turn(Item("char3")), 1e-4f) << "the chosen one has come to rest facing the player";
 
     const int buys = store.calls("char4").buys;
     Drag(1);

@@ -1,6 +1,6 @@
 // The coins screen's carousel as the player meets it: a tap on a side character that chooses or
 // buys it brings it to the middle, so the middle one is the one worn; neighbours never meet,
-// whatever the drag; and the characters come to rest facing the player.
+// whatever the drag; and the characters come to rest facing the player, never showing their back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,20 +185,22 @@ TEST_F(CoinsCarousel, TheMiddleCharacterEndsFacingThePlayer) {
     Open();
     Step(90);
     ItemInfo& first = *Snap().items[0]->GetComponent<ItemInfo>();
-    EXPECT_LT(TurnDegrees(first), 0.5f) << "its turn on opening has ended facing the player";
+    EXPECT_LT(TurnDegrees(first), 0.5f) << "its sway on opening has ended facing the player";
 
     // Through the next three in quick glides, each started before the last turn back ended.
     for (int i = 1; i <= 3; ++i) {
         Snap().GlideTo(i);
         Step(8);
     }
-    bool turned = false;
-    for (int f = 0; f < 60; ++f) {
+    float arriving = 0, most = 0;
+    for (int f = 0; f < 180; ++f) {
         Step();
-        turned = turned || TurnDegrees(*Snap().items[3]->GetComponent<ItemInfo>()) > 20;
+        arriving = std::max(arriving, TurnDegrees(*Snap().items[3]->GetComponent<ItemInfo>()));
+        for (const auto& item : Snap().items)
+            most = std::max(most, TurnDegrees(*item->GetComponent<ItemInfo>()));
     }
-    EXPECT_TRUE(turned) << "the one arriving in the middle turns round to show itself";
-    Step(120);
+    EXPECT_GT(arriving, 20) << "the one arriving in the middle sways to show itself";
+    EXPECT_LT(most, 60) << "no character turns far enough to show its back";
     for (size_t i = 0; i < Snap().items.size(); ++i)
         EXPECT_LT(TurnDegrees(*Snap().items[i]->GetComponent<ItemInfo>()), 0.5f)
             << Snap().items[i]->name() << " rests facing the player";
