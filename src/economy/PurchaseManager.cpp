@@ -1,5 +1,12 @@
 #include "economy/PurchaseManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "core/Time.h"
 #include "economy/IStore.h"
 #include "economy/IStoreIDS.h"
@@ -20,9 +27,11 @@ namespace {
 
 // The carousel: a band across the whole width, 0.4 of the height; the chosen item grows by half.
 constexpr glm::vec3 kItemHolderSize{1, 0.4f, 1};
-constexpr float kSelectedSize = 1.5f;
-constexpr float kItemSpacing = 160;
-constexpr float kSpinDegreesPerSecond = 60;
+// The character coming to the middle sways to either side of its front, twice, less each time,
+// and comes to rest facing the player.
+constexpr float kSwayDegrees = 30;
+constexpr float kSwings = 2;
+constexpr float kSwaySeconds = 1.6f;
 constexpr float kTurnBackSeconds = 0.2f;
 
 void Dress(const vx::Handle<vx::SceneObject>& mesh) {
@@ -90,28 +99,55 @@ float PurchaseManager::GetItemXPos(const ScrollRectSnap& snap, std::string_view 
 
 void PurchaseManager::OnCharacterSelected(vx::SceneObject& item) {
     if (lastSelectedCharacterItem.get() == &item) return;
-    if (vx::SceneObject* previous = lastSelectedCharacterItem.get()) {
-        StopAllSequences();
+    if (vx::SceneObject* previous = lastSelectedCharacterItem.get())
         if (ItemInfo* info = previous->GetComponent<ItemInfo>())
-            Start(Actions::RotateTo(info->itemMeshObject, PV::v_0_0_0, kTurnBackSeconds));
-    }
+            Turn(*info, Actions::RotateTo(info->itemMeshObject, PV::v_0_0_0, kTurnBackSeconds));
     lastSelectedCharacterItem = &item;
     ItemInfo* info = item.GetComponent<ItemInfo>();
     if (!info) return;
-    Start(Rotate(info->itemMeshObject));
+    Turn(*info, Rotate(info->itemMeshObject));
     Select(*info, true);
 }
 
-vx::Sequence PurchaseManager::Rotate(vx::Handle<vx::SceneObject> g) {
-    for (;;) {
-        if (g) g->transform().Rotate({0, 1, 0}, kSpinDegreesPerSecond * vx::Time::deltaTime());
-        co_await vx::NextFrame{};
-    }
+void PurchaseManager::Turn(ItemInfo& info, vx::Sequence turn) {
+    info.StopAllSequences();
+    if (info.isActiveAndEnabled()) info.Start(std::move(turn));
 }
 
+vx::Sequence PurchaseManager::Rotate(vx::Handle<vx::SceneObject> g) {
+    if (!g) co_return;
+    // From wherever a turn back left it, to the front, swinging to either side of it less and
+    // less: never far enough round to show its back.
+    const glm::quat start = g->transform().localRotation();
+    const glm::quat front(1, 0, 0, 0);
+    float t = 0;
+    while (t < 1) {
+        co_await vx::NextFrame{};
+        if (!g) co_return;
+        t = std::min(1.0f, t + vx::Time::deltaTime() / kSwaySeconds);
+        const float degrees = kSwayDegrees * std::sin(2 * glm::pi<float>() * kSwings * t) * (1 - t);
+        const glm::quat sway = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+        g->transform().SetLocalRotation(glm::slerp(start, front, std::min(1.0f, 4 * t)) * sway);
+    }
+    g->transform().SetLocalRotation(front);
+}
+
+void PurchaseManager::BringToMiddle(const ItemInfo& info) {
+    ScrollRectSnap* snap = chracterScrollRectSnap.get();
+    if (!snap) return;
+    for (size_t i = 0; i < snap->items.size(); ++i)
+        if (snap->items[i].get() == &info.object()) {
+            snap->GlideTo(static_cast<int>(i));
+            return;
+        }
+}
+
+// A tap that chooses or buys a character (or taps the one chosen) also brings it to the middle,
+// so the carousel shows what the cube wears; browsing only ever chooses the middle one.
 void PurchaseManager::Select(ItemInfo& info, bool ignoreBuying) {
     const std::string name = info.object().name();
     if (IStore::IsPurchased(name)) {
+        if (!ignoreBuying) BringToMiddle(info);
         if (IsAlreadySet(info)) return;
         Dress(info.itemMeshObject);
         SetLastItemName(name);
@@ -128,6 +164,7 @@ void PurchaseManager::Select(ItemInfo& info, bool ignoreBuying) {
     Unlock(info);
     SetLastItemName(name);
     Dress(info.itemMeshObject);
+    BringToMiddle(info);
     if (SoundManager::Instance) SoundManager::PlaySound(SoundManager::Instance->celebrate);
 }
 

@@ -28,6 +28,10 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
     static constexpr const char* last_player_saved = "last_player_saved_";
     // What every character costs: the catalog's one price; Select asks for it before a buy.
     static constexpr int kCharacterPrice = IStoreCredits::CHARACTER_PRICE;
+    // The carousel's step between neighbours: wide enough that no two items' tap areas, meshes
+    // or badges meet, even with both grown to the chosen size.
+    static constexpr float kItemSpacing = 230;
+    static constexpr float kSelectedSize = 1.5f;
 
     std::vector<vx::Handle<vx::SceneObject>> itemPrefabs;  // the character templates, in order
     // The templates, taken from itemPrefabs once per program; a scene reload never grows it.
@@ -60,7 +64,13 @@ class PurchaseManager : public vx::ComponentOf<PurchaseManager> {
 
   private:
     void OnCharacterSelected(vx::SceneObject& item);
-    vx::Sequence Rotate(vx::Handle<vx::SceneObject> g);
+    // A sway about the mesh's up axis on arrival in the middle, ending where it faces the viewer.
+    static vx::Sequence Rotate(vx::Handle<vx::SceneObject> g);
+    // Each item hosts its own turns, so a new one on an item ends the one before on that item
+    // only, and every turn that starts also ends, facing the viewer.
+    static void Turn(ItemInfo& info, vx::Sequence turn);
+    // Glides the carousel until the item of `info` rests in the middle; nothing for a template.
+    void BringToMiddle(const ItemInfo& info);
     ItemInfo* GetItem(std::string_view id) const;
     static float GetItemXPos(const ScrollRectSnap& scrollRectSnap, std::string_view id);
     void Lock(ItemInfo& info);

@@ -49,6 +49,7 @@ ScrollRectSnap::ScrollRectSnap(const ScrollRectSnap& o)
       isDragging(o.isDragging),
       itemDistance(o.itemDistance),
       minItemNum(o.minItemNum),
+      glideTarget(o.glideTarget),
       lastSelectedItem(o.lastSelectedItem) {}
 
 ScrollRectSnap* ScrollRectSnap::Create(std::span<const vx::Handle<vx::SceneObject>> templates,
@@ -152,6 +153,13 @@ bool ScrollRectSnap::CanvasX(const vx::SceneObject& o, float& x) {
     return true;
 }
 
+void ScrollRectSnap::GlideTo(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
+    glideTarget = index;
+    // The strip no longer coasts on a fling.
+    if (auto* scroll = object().GetComponent<vx::ScrollRect>()) scroll->velocity = glm::vec2(0);
+}
+
 void ScrollRectSnap::OnFrame() {
     TestFocus();
 
@@ -166,6 +174,11 @@ void ScrollRectSnap::OnFrame() {
     }
     float min = 0;
     if (count > 0) min = *std::min_element(distance.begin(), distance.begin() + count);
+    if (glideTarget >= 0) {
+        const auto* scroll = object().GetComponent<vx::ScrollRect>();
+        if ((scroll && scroll->isDragging()) || static_cast<size_t>(glideTarget) >= count)
+            glideTarget = -1;
+    }
 
     const float scaleStep = Factor(kScaleSpeed);
     const glm::vec3 grown(selectedSize);
@@ -173,7 +186,9 @@ void ScrollRectSnap::OnFrame() {
         vx::SceneObject* item = items[i].get();
         if (!item) continue;
         vx::Transform& t = item->transform();
-        if (distance[i] == min && isFocus) {
+        const bool selected =
+            glideTarget >= 0 ? static_cast<int>(i) == glideTarget : distance[i] == min;
+        if (selected && isFocus) {
             minItemNum = static_cast<int>(i);
             t.SetLocalScale(Towards(t.localScale(), grown, scaleStep));
             if (OnSelect.hasSubscribers() && lastSelectedItem.get() != item) {
@@ -191,5 +206,8 @@ void ScrollRectSnap::OnFrame() {
     if (!panel) return;
     const float target = static_cast<float>(-(itemDistance * minItemNum));
     const glm::vec2 at = panel->anchoredPosition();
-    panel->SetAnchoredPosition({std::lerp(at.x, target, Factor(kSnapSpeed)), at.y});
+    const float x = std::lerp(at.x, target, Factor(kSnapSpeed));
+    panel->SetAnchoredPosition({x, at.y});
+    // Arrived: the target is the nearest item now.
+    if (glideTarget >= 0 && std::abs(x - target) < 0.5f) glideTarget = -1;
 }

@@ -47,6 +47,7 @@ class ScrollRectSnap : public vx::ComponentOf<ScrollRectSnap> {
     bool isDragging = false;      // while set, the strip is not pulled towards the selection
     int itemDistance = 0;         // the items' spacing in the strip's units
     int minItemNum = 0;           // the selected item's index
+    int glideTarget = -1;         // the item the strip glides to (GlideTo), or -1
     vx::Handle<vx::SceneObject> lastSelectedItem;
 
     ScrollRectSnap() = default;
@@ -63,6 +64,10 @@ class ScrollRectSnap : public vx::ComponentOf<ScrollRectSnap> {
     // For wiring to a drag's start and end; Create wires nothing to them.
     void BeginDrag() { isDragging = true; }
     void EndDrag() { isDragging = false; }
+    // Glides the strip until item `index` rests at the centre. The item is the selected one from
+    // this frame on (it grows and OnSelect reports it), so none that the strip passes on its way
+    // is reported; a drag that begins ends the glide, and the nearest item is selected again.
+    void GlideTo(int index);
 
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -5,6 +5,7 @@
 #include "economy/IStore.h"
 #include "economy/IncentiveService.h"
 #include "foundation/Actions.h"
+#include "foundation/CoinCount.h"
 #include "gameplay/ScoreManager.h"
 #include "screens/SoundManager.h"
 #include "screens/UI.h"
@@ -80,7 +81,7 @@ void UIFreeGift::GetRandomGiftValue() {
     const int i = vx::Random::Range(0, static_cast<int>(giftvalues.size()));
     const int amount = giftvalues[static_cast<size_t>(i)];
     IStore::Give("vc", amount);
-    if (UIGiftValue) UIGiftValue->text = std::to_string(amount);
+    if (UIGiftValue) CoinCount::Show(*UIGiftValue, amount);
 }
 
 void UIFreeGift::Back() {

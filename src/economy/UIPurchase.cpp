@@ -3,6 +3,7 @@
 #include "economy/IStore.h"
 #include "economy/IStoreIDS.h"
 #include "economy/PurchaseManager.h"
+#include "foundation/CoinCount.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/ScoreManager.h"
@@ -48,10 +49,10 @@ void UIPurchase::OnFirstFrame() {
 
 void UIPurchase::UpdateCurrencyInfo() {
     const int balance = IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY);
-    if (Instance && Instance->currency) ScoreManager::SetNumber(*Instance->currency, balance);
+    if (Instance && Instance->currency) CoinCount::Show(*Instance->currency, balance);
     ScoreManager::currentRuby = balance;
     if (ScoreManager::Instance && ScoreManager::Instance->UIGamePlayRuby)
-        ScoreManager::SetNumber(*ScoreManager::Instance->UIGamePlayRuby, balance);
+        CoinCount::Show(*ScoreManager::Instance->UIGamePlayRuby, balance);
 }
 
 void UIPurchase::NotEnoughVC() {

@@ -2,6 +2,7 @@
 
 #include "core/SceneObject.h"
 #include "core/Time.h"
+#include "foundation/CoinCount.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
 #include "gameplay/Player.h"
@@ -30,8 +31,7 @@ void GameManager::DoReset() {
     if (ScoreManager::Instance) {
         ScoreManager::Instance->ResetScore();
         if (ScoreManager::Instance->UIGamePlayRuby)
-            ScoreManager::SetNumber(*ScoreManager::Instance->UIGamePlayRuby,
-                                    ScoreManager::currentRuby);
+            CoinCount::Show(*ScoreManager::Instance->UIGamePlayRuby, ScoreManager::currentRuby);
     }
 
     vx::SceneObject* panel = UI::Instance ? UI::Instance->currentActivePanel.get() : nullptr;

@@ -17,8 +17,8 @@ using vx::SceneObject;
 
 namespace {
 
-constexpr float kBadgeSize = 60;
-constexpr float kBadgeInset = 40;  // from the tap area's lower right corner to the badge's centre
+constexpr float kBadgeSize = 48;
+constexpr float kBadgeInset = 28;  // from the tap area's lower right corner to the badge's centre
 const Color kBadge{0.12f, 0.13f, 0.19f, 0.92f};
 
 vx::Image* Picture(vx::Engine& e, const std::string& name, SceneObject* parent, vx::PictureId id,

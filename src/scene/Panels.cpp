@@ -10,6 +10,7 @@
 #include "economy/UICharacterGift.h"
 #include "economy/UIFreeGift.h"
 #include "economy/UIPurchase.h"
+#include "foundation/CoinCount.h"
 #include "gameplay/PV.h"
 #include "gameplay/YRotation.h"
 #include "scene/Characters.h"
@@ -51,6 +52,12 @@ constexpr float kLargeOutline = 6;
 constexpr float kSmallOutline = 3;
 constexpr int kPopUpSortingOrder = 50;
 constexpr int kOverlaySortingOrder = 100;
+
+// A count of coins as every counter writes it.
+std::string Coins(int count) {
+    CoinCount::Buffer buffer;
+    return std::string(CoinCount::Format(count, buffer));
+}
 
 SceneObject* Group(Engine& e, const std::string& name, SceneObject* parent) {
     SceneObject* o = e.Create(name, parent);
@@ -242,7 +249,7 @@ void IgnorePressesAfterShowing(SceneObject& o, float seconds) {
 
 // The offers' figures come from the rules that pay them.
 std::string CoinReward() {
-    return "+" + std::to_string(UIGameOver::kCoinReward);
+    return "+" + Coins(UIGameOver::kCoinReward);
 }
 
 SceneObject* MakeGameOver(Engine& e) {
@@ -260,7 +267,7 @@ SceneObject* MakeGameOver(Engine& e) {
         &OfferCard(e, "GiftOffer", offers, vx::PictureId::Gift, kGreen, "", "FREE GIFT")->object();
     over->UICharacterGiftBox =
         &OfferCard(e, "CharacterOffer", offers, vx::PictureId::Character, kGold,
-                   std::to_string(PurchaseManager::kCharacterPrice), "NEW CHARACTER")
+                   Coins(PurchaseManager::kCharacterPrice), "NEW CHARACTER")
              ->object();
     over->UIFBLike = &OfferCard(e, "LikeOffer", offers, vx::PictureId::Like, kCoral, CoinReward(),
                                 "LIKE OUR PAGE")
@@ -320,18 +327,20 @@ SceneObject* MakePurchasePage(Engine& e) {
             {240, 240});
     Label(e, "Line", root, "SWIPE TO BROWSE, TAP TO CHOOSE", 30, Color(1, 1, 1, 0.7f), kCentre,
           {0, -300}, {640, 50});
-    Label(e, "Price", root, std::to_string(PurchaseManager::kCharacterPrice) + " EACH", 30,
+    Label(e, "Price", root, Coins(PurchaseManager::kCharacterPrice) + " EACH", 30,
           Color(kGold.r, kGold.g, kGold.b, 0.9f), kCentre, {0, -350}, {640, 50});
     Round back = RoundButton(e, "BackButton", root, {0, 0}, 96, vx::PictureId::Back, kWhite, kInk);
     back.button->object().GetComponent<vx::RectTransform>()->Place({0, 1}, {84, -84}, {96, 96});
     back.button->AddListener(screen, &UIPurchase::Back);
 
-    SceneObject* balance = Node(e, "Balance", root, {0.5f, 1}, {0, -262}, {250, 84});
-    RoundedBox(e, "Face", balance, Color(1, 1, 1, 0.12f), kCentre, {0, 0}, {250, 84}, 42, false);
-    Picture(e, "Icon", balance, vx::PictureId::Ruby, kRuby, kCentre, {-78, 0}, {50, 50});
-    vx::Text* currency = Label(e, "Value", balance, "0", 48, kWhite, kCentre, {26, 0}, {150, 70});
-    currency->align = vx::TextAlign::Left;
-    screen->currency = currency;
+    // The balance, centred in its pill whatever its length; the ruby sits on the pill's left
+    // end, clear of the widest count ("9.99M").
+    const glm::vec2 pill{240, 84};
+    SceneObject* balance = Node(e, "Balance", root, {0.5f, 1}, {0, -262}, pill);
+    RoundedBox(e, "Face", balance, Color(1, 1, 1, 0.12f), kCentre, {0, 0}, pill, pill.y / 2, false);
+    Picture(e, "Icon", balance, vx::PictureId::Ruby, kRuby, kCentre, {-pill.x / 2, 0}, {64, 64});
+    screen->currency =
+        Label(e, "Value", balance, "0", 46, kWhite, kCentre, {0, 0}, {pill.x - 2 * 36, 70});
     auto* shake = balance->AddComponent<vx::Animator>();
     shake->states.push_back({"Idle", nullptr, ""});
     shake->states.push_back({"NotEnoughVC", ShakeClip(), "Idle"});
@@ -515,7 +524,7 @@ SceneObject* MakeFreeGift(Engine& e) {
 
     // What was won: the amount, large, on a ruby.
     vx::Text* value = Label(e, "GiftValue", root, "20", 210, kGold, kCentre, {50, 20}, {400, 240});
-    Picture(e, "Ruby", &value->object(), vx::PictureId::Ruby, kRuby, kCentre, {-190, 0},
+    Picture(e, "Ruby", &value->object(), vx::PictureId::Ruby, kRuby, kCentre, {-210, 0},
             {120, 120});
     Label(e, "Caption", &value->object(), "COINS FOR YOU", 40, Color(1, 1, 1, 0.85f), kCentre,
           {-50, -170}, {500, 60});
@@ -599,8 +608,8 @@ SceneObject* MakeCharacterGift(Engine& e) {
     RoundedBox(e, "Face", use, kGold, kCentre, {0, 0}, pill, pill.y / 2, true);
     Label(e, "Label", use, "OPEN", 44, kInk, kCentre, {-66, 0}, {170, 70});
     Picture(e, "Ruby", use, vx::PictureId::Ruby, kRuby, kCentre, {44, 0}, {44, 44});
-    vx::Text* price = Label(e, "Price", use, std::to_string(PurchaseManager::kCharacterPrice), 44,
-                            kInk, kCentre, {116, 0}, {110, 70});
+    vx::Text* price = Label(e, "Price", use, Coins(PurchaseManager::kCharacterPrice), 44, kInk,
+                            kCentre, {116, 0}, {110, 70});
     price->align = vx::TextAlign::Left;
     auto* useButton = use->AddComponent<vx::Button>();
     useButton->pressedScale = kPressedScale;
@@ -649,10 +658,11 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     TextOutline::Add(e, *ui.score, kLargeOutline);
     TextOutline::Add(e, *ui.bestScore, kSmallOutline);
     SceneObject* rubyParent = Group(e, "Coins", overlay);
-    RoundedBox(e, "Pill", rubyParent, Color(0, 0, 0, 0.16f), {1, 1}, {-122, -64}, {212, 76}, 38,
+    // Wide enough for the widest count ("9.99M") and its outline, right-aligned by the ruby.
+    RoundedBox(e, "Pill", rubyParent, Color(0, 0, 0, 0.16f), {1, 1}, {-137, -64}, {242, 76}, 38,
                false);
-    Picture(e, "CoinIcon", rubyParent, vx::PictureId::Ruby, kRuby, {1, 1}, {-60, -64}, {50, 50});
-    ui.coins = Label(e, "CoinText", rubyParent, "0", 46, kWhite, {1, 1}, {-166, -64}, {150, 64});
+    Picture(e, "CoinIcon", rubyParent, vx::PictureId::Ruby, kRuby, {1, 1}, {-56, -64}, {50, 50});
+    ui.coins = Label(e, "CoinText", rubyParent, "0", 44, kWhite, {1, 1}, {-171, -64}, {160, 64});
     ui.coins->align = vx::TextAlign::Right;
     TextOutline::Add(e, *ui.coins, kSmallOutline);
     overlay->SetActive(false);

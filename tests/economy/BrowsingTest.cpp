@@ -28,7 +28,7 @@ class Browsing : public vx::test::CollectionScene {
         vx::RectFrame frame;
         ASSERT_TRUE(vx::RectLayout::Resolve(Snap().object(), frame));
         const glm::vec2 from = frame.ScreenCenter();
-        const float dx = -spacings * 160 * frame.canvasScale;
+        const float dx = -spacings * PurchaseManager::kItemSpacing * frame.canvasScale;
         using Kind = vx::InputEvent::Kind;
         engine->input().Push({Kind::PointerDown, from});
         Step();
@@ -57,8 +57,9 @@ TEST_F(Browsing, AnOwnedCharacterBrowsedOntoIsChosenALockedOneIsNot) {
     ASSERT_EQ(Snap().minItemNum, 2);
     EXPECT_EQ(Saved(), "char3");
     EXPECT_EQ(Worn(), MeshOf(Item("char3")));
-    EXPECT_GT(Turn(Item("char3")), 0.1f) << "the chosen one spins";
     EXPECT_LT(Turn(Item("char2")), 1e-4f) << "the one before turned back to rest";
+    Step(60);
+    EXPECT_LT(Turn(Item("char3")), 1e-4f) << "the chosen one has come to rest facing the player";
 
     const int buys = store.calls("char4").buys;
     Drag(1);

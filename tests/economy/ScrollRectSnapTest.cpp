@@ -482,6 +482,57 @@ INSTANTIATE_TEST_SUITE_P(Drags, CarouselDrag,
                                            DragCase{540, 960, 0, 1}, DragCase{1080, 1920, 0, 2},
                                            DragCase{540, 960, 2, -1}, DragCase{960, 1280, 1, 1}));
 
+// A glide to an item three places on: only that item is reported and grown on the way, the
+// strip comes to rest with it at the centre, and then the nearest item rules again.
+TEST_F(Carousel, AGlideSelectsItsItemAtOnceAndReportsNoneItPasses) {
+    Build(5);
+    snap->padding.x = 160;
+    Record();
+    Step(10);
+    log.clear();
+    snap->GlideTo(3);
+    float widest[5] = {};
+    for (int f = 0; f < 90; ++f) {
+        Step();
+        for (int i = 0; i < 5; ++i) widest[i] = std::max(widest[i], ScaleOf(i));
+        if (f == 0) EXPECT_EQ(snap->minItemNum, 3) << "selected from the first frame";
+    }
+    EXPECT_EQ(Count("select t1") + Count("select t2") + Count("select t4"), 0);
+    EXPECT_EQ(Count("select t3"), 1);
+    EXPECT_LT(widest[1], 1.001f) << "an item passed does not grow";
+    EXPECT_LT(widest[2], 1.001f);
+    EXPECT_NEAR(PanelX(), -480, 0.5f);
+    EXPECT_EQ(snap->glideTarget, -1) << "arrived";
+    // Dragged on from there, the selection follows the strip again.
+    snap->BeginDrag();
+    SetPanelX(-300);
+    Step();
+    EXPECT_EQ(snap->minItemNum, 2);
+}
+
+TEST_F(Carousel, ADragThatBeginsEndsAGlide) {
+    Build(4);
+    snap->padding.x = 160;
+    Step(10);
+    snap->GlideTo(3);
+    Step();
+    const glm::vec2 from{360, 640};
+    engine->input().Push({Kind::PointerDown, from});
+    Step();
+    for (int i = 1; i <= 8; ++i) {
+        engine->input().Push({Kind::PointerMove, from + glm::vec2(12.0f * i, 0)});
+        Step();
+    }
+    ASSERT_TRUE(Holder().GetComponent<ScrollRect>()->isDragging());
+    EXPECT_EQ(snap->glideTarget, -1);
+    Step(30);  // held still, so the release throws nothing
+    engine->input().Push({Kind::PointerUp, from + glm::vec2(96, 0)});
+    Step(120);
+    EXPECT_LT(snap->minItemNum, 3) << "the glide's item is not the target any more";
+    EXPECT_NEAR(PanelX(), -160.0f * static_cast<float>(snap->minItemNum), 0.5f)
+        << "the strip settles on the item nearest after the drag";
+}
+
 TEST_F(Carousel, WhileDraggingIsSetTheStripStaysWhereItIs) {
     Build(3);
     Step();

@@ -132,7 +132,8 @@ TEST_F(CollectionScene, TheCoinsScreenOpensOnTheChosenCharacterAndGoesBackWhereI
         ScrollRectSnap* snap = PurchaseManager::Instance->chracterScrollRectSnap.get();
         ASSERT_NE(snap, nullptr);
         EXPECT_EQ(snap->items.size(), 22u);
-        EXPECT_FLOAT_EQ(snap->scrollPanel->anchoredPosition().x, -160.0f * 7);
+        EXPECT_FLOAT_EQ(snap->scrollPanel->anchoredPosition().x,
+                        -PurchaseManager::kItemSpacing * 7);
         EXPECT_EQ(UIPurchase::Instance->currency->text, "37");
         EXPECT_FLOAT_EQ(light->intensity, 0.7f);
         EXPECT_FALSE(ScoreManager::Instance->rubyParent->activeSelf());

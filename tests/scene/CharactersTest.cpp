@@ -64,7 +64,7 @@ TEST_F(CharacterTemplates, AreNamedByTheirIdsInOrderAndBuiltAsTheCarouselAndTheC
         EXPECT_EQ(rect->anchorMax, glm::vec2(0.5f));
         EXPECT_EQ(rect->pivot, glm::vec2(0.5f));
         EXPECT_EQ(rect->anchoredPosition(), glm::vec2(0));
-        EXPECT_EQ(rect->sizeDelta(), glm::vec2(200));
+        EXPECT_EQ(rect->sizeDelta(), glm::vec2(Characters::kTapSize));
         const auto* tap = root.GetComponent<Image>();
         ASSERT_TRUE(tap);
         EXPECT_EQ(tap->color.a, 0) << "the tap area is clear";
@@ -87,11 +87,11 @@ TEST_F(CharacterTemplates, AreNamedByTheirIdsInOrderAndBuiltAsTheCarouselAndTheC
         const glm::vec3 scale = mesh.transform().localScale();
         EXPECT_EQ(scale.x, scale.y);
         EXPECT_EQ(scale.x, scale.z);
-        // Large enough to read, and small enough that the chosen one (half as large again),
-        // turned corner-on, stays clear of its neighbours 160 units away.
+        // Large enough to read, and small enough that, turned corner-on, it stays inside its
+        // tap area (the carousel keeps tap areas apart).
         const float halfDiagonal = scale.x * std::sqrt(2.0f) / 2;
         EXPECT_GE(scale.x, 80);
-        EXPECT_LE(halfDiagonal * 1.5f + halfDiagonal, 160);
+        EXPECT_LE(halfDiagonal, Characters::kTapSize / 2);
         const auto* renderer = mesh.GetComponent<MeshRenderer>();
         ASSERT_TRUE(renderer && renderer->mesh && renderer->sharedMaterial());
 

@@ -1,5 +1,6 @@
 // The coins screen in a real window under Xvfb, with real clicks and a real drag: from the
-// game-over screen to the carousel, a locked character bought, and the next run wearing it.
+// game-over screen to the carousel, a locked character bought, characters at the side chosen by
+// a click and brought to the middle, and the next run wearing the one chosen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,7 +82,7 @@ TEST_F(CoinsWindow, ALockedCharacterBoughtOnTheCoinsScreenIsWornInTheNextRun) {
     vx::RectFrame frame;
     ASSERT_TRUE(vx::RectLayout::Resolve(snap->object(), frame));
     const glm::vec2 centre = frame.ScreenCenter();
-    const float spacing = 160 * frame.canvasScale;
+    const float spacing = PurchaseManager::kItemSpacing * frame.canvasScale;
     Drag(centre, centre - glm::vec2(spacing, 0));
     ASSERT_TRUE(RunUntil([&] { return snap->minItemNum == 1; }, 3));
     RunFor(1.0);
@@ -105,6 +106,22 @@ TEST_F(CoinsWindow, ALockedCharacterBoughtOnTheCoinsScreenIsWornInTheNextRun) {
     EXPECT_EQ(SoundBank::Clip("celebrate")->playCount, celebrations + 1);
     EXPECT_EQ(vx::SettingsStore::Get().GetString(PurchaseManager::last_player_saved), "char2");
     const vx::Mesh* bought = MeshOf(second->GetComponent<ItemInfo>()->itemMeshObject.get());
+
+    // A click on a character at the side chooses it and brings it to the middle; a click on the
+    // other, now at the side, brings that one back.
+    for (int index : {0, 1}) {
+        vx::SceneObject* item = snap->items[static_cast<size_t>(index)].get();
+        ASSERT_TRUE(vx::RectLayout::Resolve(*item, itemFrame));
+        const glm::ivec2 side = InWindow(itemFrame.ScreenCenter());
+        Click(side.x, side.y);
+        ASSERT_TRUE(RunUntil([&] { return snap->minItemNum == index && snap->glideTarget < 0; }, 3))
+            << item->name() << " comes to the middle";
+        EXPECT_EQ(vx::SettingsStore::Get().GetString(PurchaseManager::last_player_saved),
+                  item->name());
+        EXPECT_EQ(MeshOf(Player::Instance->mesh.get()),
+                  MeshOf(item->GetComponent<ItemInfo>()->itemMeshObject.get()));
+    }
+    Keep("coins-screen-chosen-again");
 
     // Back to the game-over screen, and Replay: the new run's cube wears it.
     ClickButton("BackButton");

@@ -640,6 +640,15 @@ bool GlRenderer::PlaceText(const DrawItem& item, TextQuad& out) {
     return true;
 }
 
+bool GlRenderer::MeasureText(const DrawItem& item, TextInk& out) {
+    TextQuad q;
+    if (item.kind != DrawKind::Text || !PlaceText(item, q)) return false;
+    out.min = glm::min(q.inkMin, q.inkMax);
+    out.max = glm::max(q.inkMin, q.inkMax);
+    out.lines = q.entry->lines;
+    return true;
+}
+
 // A string's texture may reach past its rectangle (a long word, more lines than fit).
 FrameDamage::Rect GlRenderer::WidenText(void* self, const DrawItem& item,
                                         const FrameDamage::Rect& fromList) {

@@ -118,6 +118,13 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     bool lastFrameDrawn() const { return lastDrawn_; }
     void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
     const DrawList& drawList() const { return list_; }
+    // Where a text item lands as it is drawn: its inked part in its frame's canvas units and
+    // the lines it was laid out on. False when it draws nothing.
+    struct TextInk {
+        glm::vec2 min{0}, max{0};
+        int lines = 0;
+    };
+    bool MeasureText(const DrawItem& item, TextInk& out);
 
     const Stats& stats() const { return stats_; }
 

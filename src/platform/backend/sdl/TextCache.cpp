@@ -176,6 +176,9 @@ bool TextCache::Render(Slot& slot) {
     }
     e.width = rgba->w;
     e.height = rgba->h;
+    // Each line after the first adds a line skip to the font's height.
+    const int skip = std::max(1, TTF_FontLineSkip(font));
+    e.lines = 1 + std::max(0, e.height - TTF_FontHeight(font) + skip / 2) / skip;
     int x0 = e.width, y0 = e.height, x1 = -1, y1 = -1;
     for (int y = 0; y < e.height; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;

@@ -31,6 +31,7 @@ class TextCache {
         // side so a filtered edge stays whole: drawing only this part draws the same picture
         // and fills far fewer pixels (a wrapped line is as wide as its box).
         int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+        int lines = 0;  // the lines the text was laid out on
     };
 
     // Loads the two faces from `folder` (DejaVuSans.ttf, DejaVuSans-Bold.ttf); a missing regular
