@@ -649,7 +649,7 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     SceneObject* overlay = Group(e, "GamePlayMenu", canvas);
     SceneObject* scoreParent = Group(e, "Score", overlay);
     ui.score =
-        Label(e, "ScoreText", scoreParent, "0", 150, kWhite, {0.5f, 1}, {0, -162}, {400, 124});
+        Label(e, "ScoreText", scoreParent, "0", 150, kWhite, {0.5f, 1}, {0, -162}, {640, 124});
     ui.bestScore =
         Label(e, "BestScore", scoreParent, "BEST 0", 44, kWhite, {0.5f, 1}, {0, -262}, {500, 56});
     ui.bestScore->object().SetActive(false);

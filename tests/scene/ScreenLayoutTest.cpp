@@ -33,12 +33,14 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
+#include "gameplay/ScoreManager.h"
 #include "platform/backend/SdlTestSupport.h"
 #include "render/DrawList.h"
 #include "render/DrawListBuilder.h"
 #include "scene/ServiceScreens.h"
 #include "scene/TextOutline.h"
 #include "screens/Buttons.h"
+#include "screens/Messages.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
 #include "screens/SaveNotice.h"
@@ -47,6 +49,7 @@
 #include "screens/UIHome.h"
 #include "sdk/DesktopAdNetwork.h"
 #include "sdk/DesktopPermission.h"
+#include "sdk/GameServicesScreens.h"
 #include "sdk/PushToast.h"
 #include "services/AdService.h"
 #include "services/CrossPromotion.h"
@@ -149,6 +152,8 @@ class ScreenLayout : public PlayedScene,
         sdl.Shutdown();
         PlayedScene::TearDown();
         BuildSettings::Set(DesktopPermission::kSettingKey, "");
+        for (int i = 1; i <= 7; ++i)
+            BuildSettings::Set("achievement_" + std::to_string(i) + "_id", "");
     }
 
     struct Element {
@@ -299,7 +304,7 @@ class ScreenLayout : public PlayedScene,
         Step(60);  // the hint has come in
     }
     void ToGameOver() {
-        ToRun();
+        if (!GlobalData::isInGamePlay) ToRun();
         GameManager::Instance->DoGameOver();
         ASSERT_TRUE(StepUntil([] { return static_cast<bool>(UIGameOver::Instance); }));
         Step(90);  // the bar has slid in; the interstitial may come up
@@ -310,6 +315,14 @@ class ScreenLayout : public PlayedScene,
         ASSERT_FALSE(ads->fullScreenShowing());
     }
     void Settle(int frames = 60) { Step(frames); }
+    // The card as a promotion shows it (the loopback web API's first game), its clip not yet
+    // playing.
+    void ShowThumbnail() {
+        CrossPromotion& promo = *CrossPromotion::Instance;
+        promo.thumbnailCanvasObj->SetActive(true);
+        promo.thumbnailBG->SetActive(true);
+        promo.thumbnailGameName->SetText("Sky Hopper");
+    }
     const std::filesystem::path& dataFolder() const { return folder; }
 
     Size size{};
@@ -369,6 +382,15 @@ const std::vector<ScreenCase>& Cases() {
              over.UIFBLike->SetActive(true);
              t.Settle(3);
          }},
+        {"gameover_new_best",
+         [](ScreenLayout& t) {
+             t.ToRun();
+             // A long run's score, four of the widest figures, and a new best.
+             ScoreManager::score = 9998;
+             ScoreManager::Instance->IncreaseScore();
+             t.Settle(2);
+             t.ToGameOver();
+         }},
         {"exit",
          [](ScreenLayout& t) {
              Navigation::Instance->OpenExitConfirmation();
@@ -425,6 +447,26 @@ const std::vector<ScreenCase>& Cases() {
              UIHome::Instance->Achievement();
              t.Settle();
          }},
+        {"leaderboard_full",
+         [](ScreenLayout& t) {
+             // Ten scores, the best the player's own and the longest the game's counters show.
+             std::vector<LeaderboardRow> rows;
+             for (int i = 0; i < 10; ++i)
+                 rows.push_back({i + 1, "PLAYER", 99999 - i * 9876, i == 0});
+             ServiceScreens::Instance->ShowLeaderboard("PLAYER", rows);
+             t.Settle();
+         }},
+        {"achievements_all",
+         [](ScreenLayout& t) {
+             std::vector<AchievementRow> rows;
+             for (int i = 1; i <= 7; ++i) {
+                 const std::string id = "achievement-" + std::to_string(i);
+                 BuildSettings::Set("achievement_" + std::to_string(i) + "_id", id);
+                 rows.push_back({id, i % 2 == 1});
+             }
+             ServiceScreens::Instance->ShowAchievements(rows);
+             t.Settle();
+         }},
         {"interstitial",
          [](ScreenLayout& t) {
              t.ToGameOver();
@@ -441,6 +483,7 @@ const std::vector<ScreenCase>& Cases() {
          }},
         {"save_notice",
          [](ScreenLayout& t) {
+             t.ShowThumbnail();  // the two share the space above the bottom bar
              // Another game holds the data folder: the settings stay in memory.
              SettingsStore& store = SettingsStore::Get();
              store.Close();
@@ -454,12 +497,16 @@ const std::vector<ScreenCase>& Cases() {
          }},
         {"thumbnail",
          [](ScreenLayout& t) {
-             // The card as a promotion shows it, its clip not yet playing.
-             CrossPromotion& promo = *CrossPromotion::Instance;
-             promo.thumbnailCanvasObj->SetActive(true);
-             promo.thumbnailBG->SetActive(true);
-             promo.thumbnailGameName->SetText("Sky Hopper");
+             t.ShowThumbnail();
              t.Settle(3);
+         }},
+        {"network_problem",
+         [](ScreenLayout& t) {
+             PopUp& popUp = *PopUp::Instance;
+             popUp.Open(
+                 "", Messages::there_was_a_problem_connecting_to_network, popUp.warningImage, "",
+                 Messages::ok, false, [](bool) {}, [](bool) {});
+             t.Settle();
          }},
         {"purchase_problem",
          [](ScreenLayout& t) {
