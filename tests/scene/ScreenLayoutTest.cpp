@@ -7,13 +7,13 @@
 //    dimming): what that covers is not on the screen;
 //  - a button is an active Button's rectangle, unless it covers the whole screen (a page that
 //    takes every press); the banner is the ad strip at the bottom;
-//  - a text is the text's rectangle as laid out and its ink as drawn (the same fonts and wrapping
-//    as the frame's, from the renderer); its outline is part of it, not another text;
+//  - a text is its box (its rectangle), the lines laid out in it and their ink as drawn, from the
+//    renderer with the frame's own fonts and wrapping; its outline is part of it, not a text;
 //  - pictures without a button (icons, badges, shadows, lights) are decorations and do not count.
-// Rules: no two buttons overlap; no text's box overlaps a button, another text's box or the
-// banner, except a label inside its own button, whose ink stays within the button; the ink of a
-// text stays within its box, and a text whose box has room for one line does not wrap; nothing
-// leaves the screen, and nothing but the banner's own parts overlaps the banner.
+// Rules: no two buttons overlap; no text's box overlaps a button or another text's box, except a
+// label inside its own button, whose ink stays within the button; the ink of a text stays within
+// its box; a button's label never wraps, and another text wraps only within its box's height;
+// no box leaves the screen, and none but the banner's own parts overlaps the banner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,14 +42,12 @@
 #include "screens/Messages.h"
 #include "screens/Navigation.h"
 #include "screens/PopUp.h"
-#include "screens/SaveNotice.h"
 #include "screens/UI.h"
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
 #include "sdk/DesktopAdNetwork.h"
 #include "sdk/DesktopPermission.h"
 #include "sdk/GameServicesScreens.h"
-#include "sdk/PushToast.h"
 #include "services/AdService.h"
 #include "services/CrossPromotion.h"
 #include "services/PushNotification.h"
@@ -119,8 +116,8 @@ void PrintTo(const Size& s, std::ostream* os) {
 struct ScreenCase {
     const char* name;
     std::function<void(ScreenLayout&)> open;
-    // Faults this screen is known to have and that belong to other work, each named by the
-    // fault's own line; kept as short as it can be.
+    // Faults this screen is known to have that belong to other work, each named by the start
+    // of its line; kept as short as it can be, and each one that no longer shows is said.
     std::vector<std::string> known = {};
 };
 
@@ -259,7 +256,7 @@ class ScreenLayout : public PlayedScene,
         const Box whole{{0, 0}, glm::vec2(size.width, size.height)};
         for (size_t i = 0; i < elements.size(); ++i) {
             const Element& a = elements[i];
-            if (!Within(a.box, whole) && !(a.text && Within(a.ink, whole)))
+            if (!Within(a.box, whole))
                 faults.push_back(a.name + " leaves the screen: " + Describe(a.box));
             if (bannerShown && !IsUnder(a.object, bannerObject) && Overlap(a.box, banner))
                 faults.push_back(a.name + " overlaps the banner: " + Describe(a.box));
@@ -340,12 +337,17 @@ TEST_P(ScreenLayout, NothingOverlapsAndEveryTextFits) {
     ASSERT_FALSE(HasFatalFailure());
     Check();
     Keep();
-    for (const std::string& f : faults) {
-        const bool isKnown = std::any_of(c.known.begin(), c.known.end(), [&](const std::string& k) {
-            return f.compare(0, k.size(), k) == 0;
-        });
-        if (!isKnown) ADD_FAILURE() << f;
-    }
+    auto matches = [](const std::string& fault, const std::string& known) {
+        return fault.compare(0, known.size(), known) == 0;
+    };
+    for (const std::string& f : faults)
+        if (std::none_of(c.known.begin(), c.known.end(),
+                         [&](const std::string& k) { return matches(f, k); }))
+            ADD_FAILURE() << f;
+    for (const std::string& k : c.known)
+        if (std::none_of(faults.begin(), faults.end(),
+                         [&](const std::string& f) { return matches(f, k); }))
+            std::printf("known fault no longer seen, to strike from the list: %s\n", k.c_str());
     if (HasFailure()) std::printf("%s", table.c_str());
 }
 
