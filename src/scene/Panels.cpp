@@ -127,8 +127,8 @@ vx::Button* OfferCard(Engine& e, const std::string& name, SceneObject* parent, v
         vx::Text* t = Label(e, "Reward", root, reward, 32, kInk, kCentre, {12, -34}, {90, 40});
         t->align = vx::TextAlign::Left;
     }
-    Label(e, "Caption", root, caption, 20, Color(kInk.r, kInk.g, kInk.b, 0.75f), kCentre,
-          {0, reward.empty() ? -46 : -82}, {200, 34});
+    Label(e, "Caption", root, caption, 19, Color(kInk.r, kInk.g, kInk.b, 0.75f), kCentre,
+          {0, reward.empty() ? -46 : -82}, {204, 34});
     auto* b = root->AddComponent<vx::Button>();
     b->pressedScale = kPressedScale;
     root->SetActive(false);  // the offer rules show the ones due

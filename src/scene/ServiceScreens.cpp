@@ -171,7 +171,7 @@ void ServiceScreens::ShowLeaderboard(std::string_view player,
               vx::TextAlign::Right);
         if (r.mine) {
             Picture(e, "Best", row, vx::PictureId::Star, kInk, kCentre, {116, 0}, {40, 40});
-            Label(e, "BestTag", row, "BEST", 22, kInk, kCentre, {60, 0}, {70, kHeight});
+            Label(e, "BestTag", row, "BEST", 22, kInk, kCentre, {60, 0}, {80, kHeight});
         }
         rows.push_back(row);
     }
@@ -213,11 +213,11 @@ void ServiceScreens::ShowAchievements(const std::vector<vx::AchievementRow>& ent
         const std::string how =
             it == thresholds.end() ? "" : "REACH " + Grouped(it->second) + " IN ONE RUN";
         // Left-aligned after the badge, clear of the state on the right.
-        Label(e, "Name", row, name, 34, r.unlocked ? kWhite : kDim, kCentre, {-26, 16}, {340, 44},
+        Label(e, "Name", row, name, 34, r.unlocked ? kWhite : kDim, kCentre, {-31, 16}, {330, 44},
               vx::TextAlign::Left);
-        Label(e, "How", row, how, 22, kDim, kCentre, {-26, -22}, {340, 32}, vx::TextAlign::Left);
+        Label(e, "How", row, how, 22, kDim, kCentre, {-31, -22}, {330, 32}, vx::TextAlign::Left);
         Label(e, "State", row, r.unlocked ? "UNLOCKED" : "LOCKED", 24, r.unlocked ? kGreen : kSlate,
-              kCentre, {228, 0}, {150, kHeight}, vx::TextAlign::Right);
+              kCentre, {220, 0}, {166, kHeight}, vx::TextAlign::Right);
         rows.push_back(row);
     }
 }
