@@ -36,6 +36,7 @@
 #include "platform/backend/SdlTestSupport.h"
 #include "render/DrawList.h"
 #include "render/DrawListBuilder.h"
+#include "scene/Panels.h"
 #include "scene/ServiceScreens.h"
 #include "scene/TextOutline.h"
 #include "screens/Buttons.h"
@@ -141,7 +142,7 @@ class ScreenLayout : public PlayedScene,
         ads = std::make_unique<DesktopAdNetwork>(*engine, true);
         engine->context().SetAds(ads.get());
         ASSERT_TRUE(StepUntil([&] { return ads->bannerVisible(); }));
-        Step(60);  // the home menu has come in
+        RestingPlace(Panels::kPlayButton);  // the home menu has come in
     }
     void TearDown() override {
         engine.reset();  // the scene goes before its ad network and the context of its texts
@@ -304,12 +305,13 @@ class ScreenLayout : public PlayedScene,
         if (!GlobalData::isInGamePlay) ToRun();
         GameManager::Instance->DoGameOver();
         ASSERT_TRUE(StepUntil([] { return static_cast<bool>(UIGameOver::Instance); }));
-        Step(90);  // the bar has slid in; the interstitial may come up
-        if (ads->fullScreenShowing()) {
+        Step(30);
+        if (ads->fullScreenShowing()) {  // a long run's interstitial: closed as a player would
             engine->input().Push({InputEvent::Kind::Back, {}});
-            Step(30);
+            Step();
         }
         ASSERT_FALSE(ads->fullScreenShowing());
+        RestingPlace(Panels::kReplayButton);  // the bar has slid in
     }
     void Settle(int frames = 60) { Step(frames); }
     // The card as a promotion shows it (the loopback web API's first game), its clip not yet
