@@ -112,7 +112,7 @@ Pill PillButton(Engine& e, const std::string& name, SceneObject* parent, glm::ve
     SceneObject* root = Node(e, name, parent, kCentre, {0, 0}, size);
     RoundedBox(e, "Shadow", root, kShade, kCentre, {0, -6}, size, size.y / 2, false);
     RoundedBox(e, "Face", root, fill, kCentre, {0, 0}, size, size.y / 2, true);
-    vx::Text* t = Label(e, "Label", root, "", 38, labelColor, kCentre, {0, 0}, size);
+    vx::Text* t = Label(e, "Label", root, "", 28, labelColor, kCentre, {0, 0}, size);
     auto* b = root->AddComponent<vx::Button>();
     b->pressedScale = kPressedScale;
     return {b, t};
@@ -121,7 +121,7 @@ Pill PillButton(Engine& e, const std::string& name, SceneObject* parent, glm::ve
 // An offer of the game-over screen: a card with an icon, a reward line and a caption.
 vx::Button* OfferCard(Engine& e, const std::string& name, SceneObject* parent, vx::PictureId icon,
                       Color iconColor, const std::string& reward, const std::string& caption) {
-    const glm::vec2 size{196, 236};
+    const glm::vec2 size{212, 236};
     SceneObject* root = Node(e, name, parent, kCentre, {0, 0}, size);
     RoundedBox(e, "Shadow", root, kShade, kCentre, {0, -8}, size, 30, false);
     RoundedBox(e, "Face", root, kWhite, kCentre, {0, 0}, size, 30, true);
@@ -134,8 +134,8 @@ vx::Button* OfferCard(Engine& e, const std::string& name, SceneObject* parent, v
         vx::Text* t = Label(e, "Reward", root, reward, 32, kInk, kCentre, {12, -34}, {90, 40});
         t->align = vx::TextAlign::Left;
     }
-    Label(e, "Caption", root, caption, 24, Color(kInk.r, kInk.g, kInk.b, 0.75f), kCentre,
-          {0, reward.empty() ? -46 : -82}, {180, 34});
+    Label(e, "Caption", root, caption, 19, Color(kInk.r, kInk.g, kInk.b, 0.75f), kCentre,
+          {0, reward.empty() ? -46 : -82}, {204, 34});
     auto* b = root->AddComponent<vx::Button>();
     b->pressedScale = kPressedScale;
     root->SetActive(false);  // the offer rules show the ones due
@@ -177,7 +177,7 @@ SceneObject* MakeHomeMenu(Engine& e) {
     RoundedBox(e, "Face", mark, kWhite, kCentre, {0, 0}, {128, 128}, 26, false);
     RoundedBox(e, "Core", mark, kCoral, kCentre, {0, 0}, {58, 58}, 12, false);
     TextOutline::Add(e,
-                     *Label(e, "Title", logo, "VEXLOR", 128, kWhite, kCentre, {0, -40}, {640, 150}),
+                     *Label(e, "Title", logo, "VEXLOR", 128, kWhite, kCentre, {0, -40}, {640, 116}),
                      kLargeOutline);
     TextOutline::Add(
         e,
@@ -230,12 +230,18 @@ SceneObject* MakeHomeMenu(Engine& e) {
     home->settingsMoreButton = more;
     home->UISound = sound.icon;
 
-    // Shown only while the settings cannot be saved.
+    // Shown only while the settings cannot be saved: a line on a dark plate of its own, whatever
+    // the sky and the path behind it, between the bottom bar and the thumbnail's card.
+    const glm::vec2 plateSize{648, 44};
     auto* notice =
-        Node(e, "SaveNotice", panel, {0.5f, 0}, {0, 236}, {720, 40})->AddComponent<SaveNotice>();
-    notice->label = Label(e, "Text", &notice->object(), SaveNotice::kText, 24,
-                          Color(1, 1, 1, 0.85f), kCentre, {0, 0}, {720, 40});
-    notice->label->object().SetActive(false);
+        Node(e, "SaveNotice", panel, {0.5f, 0}, {0, 262}, plateSize)->AddComponent<SaveNotice>();
+    vx::Image* plate =
+        RoundedBox(e, "Plate", &notice->object(), Color(kInk.r, kInk.g, kInk.b, 0.9f), kCentre,
+                   {0, 0}, plateSize, plateSize.y / 2, false);
+    notice->plate = &plate->object();
+    notice->label = Label(e, "Text", &plate->object(), SaveNotice::kText, 24, kWhite, kCentre,
+                          {0, 0}, {plateSize.x - 28, 40});
+    plate->object().SetActive(false);
     return panel;
 }
 
@@ -259,7 +265,7 @@ SceneObject* MakeGameOver(Engine& e) {
 
     // The offers, side by side and centred, whichever of them are shown.
     SceneObject* offers = Node(e, "Offers", panel, kCentre, {0, -40}, {720, 240});
-    offers->AddComponent<vx::HorizontalLayoutGroup>()->spacing = 22;
+    offers->AddComponent<vx::HorizontalLayoutGroup>()->spacing = 18;
     over->UIGetCoinWithVideo = &OfferCard(e, "VideoOffer", offers, vx::PictureId::Video, kCoral,
                                           CoinReward(), "WATCH A VIDEO")
                                     ->object();
@@ -290,8 +296,9 @@ SceneObject* MakeGameOver(Engine& e) {
     }
     over->coinParticle = particles;
 
-    // The bottom bar slides in from below.
-    SceneObject* bar = Node(e, "BottomButtons", panel, {0.5f, 0}, {0, 170}, {720, 300});
+    // The bottom bar slides in from below and rests clear of the banner ad's strip (100 units at
+    // the bottom), the large Replay button's shadow included.
+    SceneObject* bar = Node(e, "BottomButtons", panel, {0.5f, 0}, {0, 200}, {720, 300});
     bar->transform().SetLocalPosition(PV::v_0_m450_0);
     over->UIGameOverBottomButtons = bar;
     RoundButton(e, "RateButton", bar, {-282, -10}, 92, vx::PictureId::Star, kWhite, kGold)
@@ -651,9 +658,9 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     SceneObject* overlay = Group(e, "GamePlayMenu", canvas);
     SceneObject* scoreParent = Group(e, "Score", overlay);
     ui.score =
-        Label(e, "ScoreText", scoreParent, "0", 150, kWhite, {0.5f, 1}, {0, -150}, {400, 180});
+        Label(e, "ScoreText", scoreParent, "0", 150, kWhite, {0.5f, 1}, {0, -162}, {640, 124});
     ui.bestScore =
-        Label(e, "BestScore", scoreParent, "BEST 0", 44, kWhite, {0.5f, 1}, {0, -262}, {500, 64});
+        Label(e, "BestScore", scoreParent, "BEST 0", 44, kWhite, {0.5f, 1}, {0, -262}, {500, 56});
     ui.bestScore->object().SetActive(false);
     TextOutline::Add(e, *ui.score, kLargeOutline);
     TextOutline::Add(e, *ui.bestScore, kSmallOutline);
@@ -673,9 +680,9 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     SceneObject* hint = Group(e, "Tutorial", canvas);
     auto* tutorial = hint->AddComponent<Tutorial>();
     tutorial->texts.emplace_back(Label(e, "HintTap", hint, "TAP AS THE PATH TURNS", 40, kWhite,
-                                       {0.5f, 0.5f}, {0, 0}, {640, 60}));
+                                       {0.5f, 0.5f}, {0, 0}, {640, 48}));
     tutorial->texts.emplace_back(Label(e, "HintStay", hint, "STAY ON THE PATH", 30, kWhite,
-                                       {0.5f, 0.46f}, {0, 0}, {640, 50}));
+                                       {0.5f, 0.46f}, {0, 0}, {640, 40}));
     for (const auto& text : tutorial->texts) TextOutline::Add(e, *text, kSmallOutline);
     tutorial->images.emplace_back(Picture(e, "HintHand", hint, vx::PictureId::Hand, kWhite,
                                           {0.5f, 0.59f}, {0, 0}, {120, 120}));
@@ -694,7 +701,7 @@ void MakePopUp(Engine& e) {
     popUp->canvas = canvas;
     popUp->panel = Backdrop(e, "Backdrop", canvasObj, Color(0, 0, 0, 0));
 
-    const glm::vec2 size{600, 560};
+    const glm::vec2 size{640, 560};
     SceneObject* box = Node(e, "Box", canvasObj, kCentre, {0, 0}, size);
     box->transform().SetLocalScale({1, 1, 0});
     RoundedBox(e, "Shadow", box, Color(0, 0, 0, 0.25f), kCentre, {0, -12}, size, 40, false);
@@ -717,10 +724,11 @@ void MakePopUp(Engine& e) {
 
     popUp->details = Label(e, "Details", box, "", 40, kInk, kCentre, {0, 40}, {520, 220});
 
-    SceneObject* row = Node(e, "ButtonRow", box, kCentre, {0, -176}, {540, 100});
+    // Wide enough for the longest label, "SHARE ANYWAY", on one line.
+    SceneObject* row = Node(e, "ButtonRow", box, kCentre, {0, -176}, {600, 100});
     row->AddComponent<vx::HorizontalLayoutGroup>()->spacing = 28;
-    Pill cancel = PillButton(e, kCancelButton, row, {236, 96}, kMist, kInk);
-    Pill submit = PillButton(e, kSubmitButton, row, {236, 96}, kCoral, kWhite);
+    Pill cancel = PillButton(e, kCancelButton, row, {286, 96}, kMist, kInk);
+    Pill submit = PillButton(e, kSubmitButton, row, {286, 96}, kCoral, kWhite);
     cancel.button->AddListener(popUp, &PopUp::Cancel);
     submit.button->AddListener(popUp, &PopUp::Submit);
     popUp->cancel = &cancel.button->object();

@@ -164,13 +164,14 @@ void ServiceScreens::ShowLeaderboard(std::string_view player,
             ->cornerRadius = kHeight / 2;
         Label(e, "Rank", row, std::to_string(r.rank), 32, r.mine ? kInk : kDim, kCentre, {-262, 0},
               {64, kHeight});
-        Label(e, "Player", row, r.player, 32, ink, kCentre, {-70, 0}, {300, kHeight},
+        // Clear of the best's tag and the score, left-aligned where the rank ends.
+        Label(e, "Player", row, r.player, 32, ink, kCentre, {-100, 0}, {240, kHeight},
               vx::TextAlign::Left);
         Label(e, "Score", row, Grouped(r.score), 36, ink, kCentre, {220, 0}, {150, kHeight},
               vx::TextAlign::Right);
         if (r.mine) {
             Picture(e, "Best", row, vx::PictureId::Star, kInk, kCentre, {116, 0}, {40, 40});
-            Label(e, "BestTag", row, "BEST", 22, kInk, kCentre, {60, 0}, {70, kHeight});
+            Label(e, "BestTag", row, "BEST", 22, kInk, kCentre, {60, 0}, {80, kHeight});
         }
         rows.push_back(row);
     }
@@ -211,11 +212,12 @@ void ServiceScreens::ShowAchievements(const std::vector<vx::AchievementRow>& ent
                                                         : "SCORE " + Grouped(it->second);
         const std::string how =
             it == thresholds.end() ? "" : "REACH " + Grouped(it->second) + " IN ONE RUN";
-        Label(e, "Name", row, name, 34, r.unlocked ? kWhite : kDim, kCentre, {-16, 16}, {360, 44},
+        // Left-aligned after the badge, clear of the state on the right.
+        Label(e, "Name", row, name, 34, r.unlocked ? kWhite : kDim, kCentre, {-31, 16}, {330, 44},
               vx::TextAlign::Left);
-        Label(e, "How", row, how, 22, kDim, kCentre, {-16, -22}, {360, 32}, vx::TextAlign::Left);
+        Label(e, "How", row, how, 22, kDim, kCentre, {-31, -22}, {330, 32}, vx::TextAlign::Left);
         Label(e, "State", row, r.unlocked ? "UNLOCKED" : "LOCKED", 24, r.unlocked ? kGreen : kSlate,
-              kCentre, {228, 0}, {150, kHeight}, vx::TextAlign::Right);
+              kCentre, {220, 0}, {166, kHeight}, vx::TextAlign::Right);
         rows.push_back(row);
     }
 }

@@ -13,7 +13,8 @@ void SaveNotice::OnFrame() {
 }
 
 void SaveNotice::Show() {
-    if (!label) return;
+    vx::SceneObject* shown = plate ? plate.get() : label ? &label->object() : nullptr;
+    if (!shown) return;
     const bool held = vx::SettingsStore::Get().inMemoryOnly();
-    if (label->object().activeSelf() != held) label->object().SetActive(held);
+    if (shown->activeSelf() != held) shown->SetActive(held);
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "ColourMeasures.h"
+#include "gameplay/ColorBank.h"
 #include "platform/sys/SysTestSupport.h"
+#include "platform/ui/UiDriver.h"
 #include "scene/Scene0.h"
 #include "screens/SaveNotice.h"
 #include "screens/UIHome.h"
 #include "storage/FolderLock.h"
 #include "support/GameFixture.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/RectLayout.h"
 
 namespace {
 
@@ -25,8 +31,21 @@ class SaveNoticeOnHome : public vx::test::GameFixture {
         ASSERT_TRUE(notice && notice->label);
     }
     bool Shown() const { return notice->label->object().activeInHierarchy(); }
+    // Another game takes the data folder: the settings stay in memory from the next change on.
+    void HoldTheFolder() {
+        auto& store = vx::SettingsStore::Get();
+        store.Close();
+        std::string why;
+        ASSERT_EQ(other.Acquire((folder / "settings.lock").string(), {}, why),
+                  vx::FolderLock::Result::Held);
+        store.Open((folder / "settings.db").string());
+        store.SetRetryInterval(std::chrono::milliseconds(0));
+        store.SetInt("best_score_key", 12);
+        Step();
+    }
 
     SaveNotice* notice = nullptr;
+    vx::FolderLock other;
     vx::test::LogCapture log;
     vx::test::QuietStderr quiet;
 };
@@ -36,16 +55,8 @@ TEST_F(SaveNoticeOnHome, ShowsOnlyWhileTheSettingsAreHeldInMemoryAndTheRetriesCl
     Step(3);
     EXPECT_FALSE(Shown()) << "the file is in use";
 
+    HoldTheFolder();
     auto& store = vx::SettingsStore::Get();
-    store.Close();
-    vx::FolderLock other;
-    std::string why;
-    ASSERT_EQ(other.Acquire((folder / "settings.lock").string(), {}, why),
-              vx::FolderLock::Result::Held);
-    store.Open(path);
-    store.SetRetryInterval(std::chrono::milliseconds(0));
-    store.SetInt("best_score_key", 12);
-    Step();
     EXPECT_TRUE(Shown());
     EXPECT_EQ(notice->label->text, SaveNotice::kText);
     Step(5);
@@ -59,6 +70,46 @@ TEST_F(SaveNoticeOnHome, ShowsOnlyWhileTheSettingsAreHeldInMemoryAndTheRetriesCl
     store.Close();
     ASSERT_TRUE(reader.Open(path));
     EXPECT_EQ(reader.GetInt("best_score_key"), 12);
+}
+
+// The line lies on a dark plate of its own, so it reads at 4.5:1 on every sky and path, and the
+// plate keeps clear of every button of the home menu.
+TEST_F(SaveNoticeOnHome, TheLineReadsOnItsOwnPlateClearOfEveryButton) {
+    vx::test::UsePhoneScreen();
+    HoldTheFolder();
+    Step(30);  // the menu has come to rest
+    ASSERT_TRUE(Shown());
+    ASSERT_TRUE(notice->plate);
+    const auto* plate = notice->plate->GetComponent<vx::Image>();
+    ASSERT_NE(plate, nullptr);
+    for (const auto& theme : ColorBank::Instance->combinations)
+        for (const vx::Color& behind : {theme->backgroundColor, theme->floorColor}) {
+            const vx::Color under = vx::test::Over(plate->color, behind);
+            EXPECT_GE(vx::test::ContrastRatio(vx::test::Over(notice->label->color, under), under),
+                      4.5f);
+        }
+
+    auto box = [](const vx::SceneObject& o) {
+        vx::RectFrame f;
+        EXPECT_TRUE(vx::RectLayout::Resolve(o, f)) << o.name();
+        const glm::vec2 a = f.ToScreen(f.min), b = f.ToScreen(f.max);
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    };
+    const auto [lo, hi] = box(*notice->plate);
+    const auto [textLo, textHi] = box(notice->label->object());
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(textLo, lo)) &&
+                glm::all(glm::lessThanEqual(textHi, hi)))
+        << "the line lies on its plate";
+    int buttons = 0;
+    for (vx::SceneObject* o : engine->objects()) {
+        if (o->isTemplate() || !o->activeInHierarchy() || !o->GetComponent<vx::Button>()) continue;
+        const auto [bLo, bHi] = box(*o);
+        if (bHi.x - bLo.x >= 720 && bHi.y - bLo.y >= 1280) continue;  // a page, not a button
+        ++buttons;
+        const glm::vec2 overlap = glm::min(hi, bHi) - glm::max(lo, bLo);
+        EXPECT_FALSE(overlap.x > 0 && overlap.y > 0) << o->name() << " is under the plate";
+    }
+    EXPECT_GE(buttons, 5) << "play and the bar's buttons";
 }
 
 }  // namespace

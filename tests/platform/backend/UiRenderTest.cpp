@@ -539,5 +539,56 @@ TEST_F(UiText, AlignmentPlacesTheLineInItsRectangle) {
     }
 }
 
+// What the renderer tells of a text's place is what it draws: the ink's bounds are those of the
+// pixels it lights, wherever the alignment puts them, and a string too wide for its box lays out
+// on more lines than one.
+TEST_F(UiText, TheMeasuredInkIsWhereTheTextIsDrawnAndWrappedLinesStackUp) {
+    struct Case {
+        const char* text;
+        float width;  // canvas units, around the middle
+        TextAlign align;
+        int lines;
+    };
+    for (const Case c : {Case{"42", 600, TextAlign::Left, 1}, Case{"42", 600, TextAlign::Right, 1},
+                         Case{"SHARE ANYWAY", 700, TextAlign::Center, 1},
+                         Case{"SHARE ANYWAY", 300, TextAlign::Center, 2}}) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(static_cast<int>(c.width)));
+        Text* t = AddElement<Text>(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-c.width / 2, -150},
+                                   {c.width / 2, 150}, {1, 0, 0, 1});
+        t->text = c.text;
+        t->fontSize = 60;
+        t->align = c.align;
+        const Texture& f = Frame();
+        const DrawItem* item = nullptr;
+        for (const DrawItem& i : backend->renderer().drawList().items())
+            if (i.kind == DrawKind::Text && i.source == t) item = &i;
+        ASSERT_NE(item, nullptr);
+        GlRenderer::TextExtent extent, one;
+        ASSERT_TRUE(backend->renderer().MeasureText(*item, extent));
+        DrawItem line = *item;
+        line.text = "X";
+        ASSERT_TRUE(backend->renderer().MeasureText(line, one));
+
+        glm::ivec2 lo(f.width, f.height), hi(-1);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (PixelAt(f, x, y).r > 150) {
+                    lo = glm::min(lo, glm::ivec2(x, y));
+                    hi = glm::max(hi, glm::ivec2(x + 1, y + 1));
+                }
+        ASSERT_GE(hi.x, 0) << "drawn";
+        EXPECT_NEAR(extent.inkMin.x, lo.x, 3);
+        EXPECT_NEAR(extent.inkMin.y, lo.y, 3);
+        EXPECT_NEAR(extent.inkMax.x, hi.x, 3);
+        EXPECT_NEAR(extent.inkMax.y, hi.y, 3);
+        EXPECT_TRUE(extent.linesMin.x <= extent.inkMin.x && extent.linesMin.y <= extent.inkMin.y &&
+                    extent.linesMax.x >= extent.inkMax.x && extent.linesMax.y >= extent.inkMax.y)
+            << "the ink lies in its lines";
+        const float height = one.linesMax.y - one.linesMin.y;
+        EXPECT_EQ(std::lround((extent.linesMax.y - extent.linesMin.y) / height), c.lines);
+        t->object().SetActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -649,6 +649,28 @@ bool GlRenderer::MeasureText(const DrawItem& item, TextInk& out) {
     return true;
 }
 
+bool GlRenderer::MeasureText(const DrawItem& item, TextExtent& out) {
+    TextQuad q;
+    if (item.kind != DrawKind::Text || !PlaceText(item, q)) return false;
+    const RectFrame& f = item.frame;
+    const glm::vec2 size = glm::vec2(q.entry->width, q.entry->height) / f.canvasScale;
+    // The whole texture: the inked part grown back by the margins around the ink.
+    const glm::vec2 layoutMin = q.inkMin - size * glm::vec2(q.uv0.x, 1 - q.uv0.y);
+    const glm::vec2 layoutMax = layoutMin + size;
+    auto bounds = [&](glm::vec2 a, glm::vec2 b, glm::vec2& lo, glm::vec2& hi) {
+        lo = glm::vec2(1e30f);
+        hi = glm::vec2(-1e30f);
+        for (const glm::vec2 c : {a, b, glm::vec2(a.x, b.y), glm::vec2(b.x, a.y)}) {
+            const glm::vec2 p = f.ToScreen(c) + q.shift;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    };
+    bounds(layoutMin, layoutMax, out.linesMin, out.linesMax);
+    bounds(q.inkMin, q.inkMax, out.inkMin, out.inkMax);
+    return true;
+}
+
 // A string's texture may reach past its rectangle (a long word, more lines than fit).
 FrameDamage::Rect GlRenderer::WidenText(void* self, const DrawItem& item,
                                         const FrameDamage::Rect& fromList) {

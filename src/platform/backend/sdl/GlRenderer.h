@@ -112,6 +112,14 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     // The samples of the last frame's multisampled buffer, 0 when it was drawn without one.
     int samples() const { return lastMsaa_ ? msaaSamples_ : 0; }
 
+    // Where a text item lands on the game area, in pixels from its bottom-left: the lines as laid
+    // out (`lines`, all of them, wrapped to the item's width) and the glyphs' ink within them.
+    struct TextExtent {
+        glm::vec2 linesMin{0}, linesMax{0}, inkMin{0}, inkMax{0};
+    };
+    // False when the item draws nothing (no font, an empty string, no ink).
+    bool MeasureText(const DrawItem& item, TextExtent& out);
+
     // Whether the last Render listed the same picture as the frame presented last.
     bool lastFrameUnchanged() const { return unchanged_; }
     // Whether the last Render drew (false when it skipped an unchanged frame).
