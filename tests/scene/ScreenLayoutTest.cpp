@@ -117,9 +117,6 @@ void PrintTo(const Size& s, std::ostream* os) {
 struct ScreenCase {
     const char* name;
     std::function<void(ScreenLayout&)> open;
-    // Faults this screen is known to have that belong to other work, each named by the start
-    // of its line; kept as short as it can be, and each one that no longer shows is said.
-    std::vector<std::string> known = {};
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) {
@@ -339,17 +336,7 @@ TEST_P(ScreenLayout, NothingOverlapsAndEveryTextFits) {
     ASSERT_FALSE(HasFatalFailure());
     Check();
     Keep();
-    auto matches = [](const std::string& fault, const std::string& known) {
-        return fault.compare(0, known.size(), known) == 0;
-    };
-    for (const std::string& f : faults)
-        if (std::none_of(c.known.begin(), c.known.end(),
-                         [&](const std::string& k) { return matches(f, k); }))
-            ADD_FAILURE() << f;
-    for (const std::string& k : c.known)
-        if (std::none_of(faults.begin(), faults.end(),
-                         [&](const std::string& f) { return matches(f, k); }))
-            std::printf("known fault no longer seen, to strike from the list: %s\n", k.c_str());
+    for (const std::string& f : faults) ADD_FAILURE() << f;
     if (HasFailure()) std::printf("%s", table.c_str());
 }
 
@@ -411,10 +398,7 @@ const std::vector<ScreenCase>& Cases() {
          [](ScreenLayout& t) {
              Buttons::Instance->Purchase();
              t.Settle();
-         },
-         // The carousel's own spacing: the chosen character's place reaches over its
-         // neighbours', and the next one peeks in from the edge.
-         {"char1 overlaps char2", "char2 overlaps char3", "char3 leaves the screen"}},
+         }},
         {"free_gift",
          [](ScreenLayout& t) {
              UI::Instance->ActivePanel(UI::Instance->freeGiftPrefab);
