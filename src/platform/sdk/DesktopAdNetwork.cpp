@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +93,28 @@ SceneObject* Page(Engine& e, const char* name, SceneObject* parent, Color color)
     return page;
 }
 
+// The rewarded page's counter and the line under it, `second` seconds before the video's end (0
+// once it has ended), saying what the player gets as the game pays it.
+struct RewardedLines {
+    std::string counter, hint;
+};
+
+RewardedLines LinesFor(const RewardedPayout& payout, int second) {
+    const std::string what = payout.reward.empty() ? "the reward" : payout.reward;
+    const std::string collect =
+        payout.reward.empty() ? "Close the video to collect" : "Close the video to collect " + what;
+    if (payout.paidWhenClosedEarly) {
+        if (second > 0)
+            return {"Video ends in " + std::to_string(second), "Close any time: you get " + what};
+        return {"Thanks for watching!", collect};
+    }
+    if (second > 0)
+        return {"Reward in " + std::to_string(second), payout.reward.empty()
+                                                           ? "Close now and there is no reward"
+                                                           : "Watch to the end for " + what};
+    return {"Reward earned!", collect};
+}
+
 class DesktopBanner;
 class DesktopInterstitial;
 class DesktopRewarded;
@@ -152,6 +173,8 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
     }
     void OpenRewarded(std::weak_ptr<RewardedAd> ad) {
         Open(Up::Rewarded);
+        payout_ = {};
+        if (auto a = ad.lock()) payout_ = a->payout();
         rewarded_ = std::move(ad);
         videoStart_ = engine_.time().unscaledTime;
         rewardPosted_ = false;
@@ -221,18 +244,12 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         const int second = static_cast<int>(std::ceil(left));
         if (second != shownSecond_) {
             shownSecond_ = second;
+            const RewardedLines lines = LinesFor(payout_, second);
             if (counter_) {
-                char text[24];
-                if (second > 0)
-                    std::snprintf(text, sizeof text, "Reward in %d", second);
-                else
-                    std::snprintf(text, sizeof text, "Reward earned!");
-                counter_->SetText(text);
+                counter_->SetText(lines.counter);
                 counter_->color = second > 0 ? kWhite : kGold;
             }
-            if (hint_)
-                hint_->SetText(second > 0 ? "Close now and there is no reward"
-                                          : "Close the video to collect");
+            if (hint_) hint_->SetText(lines.hint);
         }
         if (left <= 0 && !rewardPosted_) {
             rewardPosted_ = true;
@@ -344,14 +361,13 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
                     .GetComponent<RectTransform>();
         Mark(e, v, {0, 1}, {70, -70}, 64);
         Label(e, "Title", v, "VEXLOR", 44, kWhite, {0, 1}, {250, -70}, {260, 60}, TextAlign::Left);
-        counter_ =
-            Label(e, "Counter", page, "Reward in 5", 48, kWhite, {0.5f, 0}, {0, 250}, {600, 64});
+        counter_ = Label(e, kRewardedCounter, page, "", 48, kWhite, {0.5f, 0}, {0, 250}, {600, 64});
         Box(e, "Track", page, Color(1, 1, 1, 0.18f), {0.5f, 0}, {0, 190}, {520, 16}, 8);
         Image* fill = Box(e, "Bar", page, kTeal, {0.5f, 0}, {0, 190}, {520, 16}, 8);
         progress_ = fill->object().GetComponent<RectTransform>();
         progress_->offsetMax.x = progress_->offsetMin.x;
-        hint_ = Label(e, "Hint", page, "Close now and there is no reward", 24, kMist, {0.5f, 0},
-                      {0, 130}, {600, 36}, TextAlign::Center, false);
+        hint_ = Label(e, kRewardedHint, page, "", 24, kMist, {0.5f, 0}, {0, 130}, {600, 36},
+                      TextAlign::Center, false);
         AdTag(e, page, {0, 1}, {50, -64});
         rewardedPage_ = page;
     }
@@ -367,6 +383,7 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
     float savedTimeScale_ = 1;
     std::weak_ptr<InterstitialAd> interstitial_;
     std::weak_ptr<RewardedAd> rewarded_;
+    RewardedPayout payout_;
     double videoStart_ = 0;
     bool rewardPosted_ = false;
     int shownSecond_ = -1;

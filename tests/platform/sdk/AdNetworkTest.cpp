@@ -19,6 +19,7 @@
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -208,27 +209,34 @@ TEST_F(DesktopAds, TheBackKeyClosesAFullScreenAdAndNeverReachesTheGameUnderIt) {
     EXPECT_EQ(reader->backs, 1) << "with the ad gone the game has its back key again";
 }
 
-// A rewarded video on the desktop: watched through, or closed after `closeAfter` seconds.
+// A rewarded video on the desktop: watched through, or closed after `closeAfter` seconds, for a
+// game that pays `payout`; the line its page showed when it was closed.
 struct Viewing {
     const char* name;
     float closeAfter;
     std::vector<std::string> events;
+    vx::RewardedPayout payout;
+    const char* hintAtClose;
 };
 
 class DesktopRewardedVideo : public DesktopAds, public ::testing::WithParamInterface<Viewing> {};
 
-TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndOfTheCountdown) {
+TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndAndItsPageSaysWhatClosingBrings) {
     DesktopAdNetwork ads(*engine, true);
     Start(ads);
     Heard heard;
     auto ad = Loaded(ads.CreateRewardedAd("r"), heard);
     ASSERT_TRUE(ad->IsLoaded());
+    ad->SetPayout(GetParam().payout);
     ad->Show();
     EXPECT_EQ(engine->time().timeScale, 0);
     EXPECT_NE(engine->FindByName(DesktopAdNetwork::kRewardedName), nullptr);
     Seconds(GetParam().closeAfter);
     TapCentre();  // a press on the video is no close
     EXPECT_TRUE(ads.fullScreenShowing());
+    SceneObject* hint = engine->FindByName(DesktopAdNetwork::kRewardedHint);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<vx::Text>()->text, GetParam().hintAtClose);
     TapClose();
     Step(2);
     EXPECT_EQ(heard.events, GetParam().events);
@@ -239,9 +247,35 @@ TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndOfTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(
     DesktopAds, DesktopRewardedVideo,
     ::testing::Values(
-        Viewing{"WatchedThrough", DesktopAdNetwork::kRewardSeconds + 0.1f, {"reward", "closed"}},
-        Viewing{"ClosedJustBeforeTheEnd", DesktopAdNetwork::kRewardSeconds - 0.2f, {"closed"}},
-        Viewing{"ClosedAtOnce", 0, {"closed"}}),
+        // A game that pays only for the reward the network reports.
+        Viewing{"WatchedThrough",
+                DesktopAdNetwork::kRewardSeconds + 0.1f,
+                {"reward", "closed"},
+                {},
+                "Close the video to collect"},
+        Viewing{"ClosedJustBeforeTheEnd",
+                DesktopAdNetwork::kRewardSeconds - 0.2f,
+                {"closed"},
+                {},
+                "Close now and there is no reward"},
+        Viewing{"ClosedAtOnce", 0, {"closed"}, {}, "Close now and there is no reward"},
+        Viewing{"ClosedEarlyForAGameThatPaysAtTheEnd",
+                1,
+                {"closed"},
+                {"3 gems", false},
+                "Watch to the end for 3 gems"},
+        // A game that pays however soon the video closes: the page says so, while the network
+        // still reports its own reward only at the end.
+        Viewing{"ClosedEarlyForAGameThatPaysAnyway",
+                1,
+                {"closed"},
+                {"20 coins", true},
+                "Close any time: you get 20 coins"},
+        Viewing{"WatchedThroughForAGameThatPaysAnyway",
+                DesktopAdNetwork::kRewardSeconds + 0.1f,
+                {"reward", "closed"},
+                {"20 coins", true},
+                "Close the video to collect 20 coins"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The double: answers come at the next frame's delivery, never inside the call.
