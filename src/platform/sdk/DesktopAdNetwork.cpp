@@ -13,6 +13,8 @@
 #include "sdk/DesktopAdStage.h"
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
+#include "sys/Application.h"
+#include "sys/Log.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -123,10 +125,22 @@ class DesktopRewarded;
 
 class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
   public:
-    Impl(Engine& engine, bool fill) : engine_(engine), fill_(fill) { timers_.reserve(8); }
+    Impl(Engine& engine, bool fill, std::string storePage)
+        : engine_(engine), fill_(fill), storePage_(std::move(storePage)) {
+        timers_.reserve(8);
+    }
 
     Engine& engine() { return engine_; }
     bool fill() const { return fill_; }
+    int clicks() const { return clicks_; }
+
+    // A click on an ad: counted, and the advertised page opens in the browser.
+    void Clicked(const char* which) {
+        ++clicks_;
+        Log(std::string("ads: ") + which + " clicked; opening " +
+            Application::AddressForLog(storePage_));
+        Application::OpenUrl(storePage_);
+    }
 
     // Runs `task` through Engine::Post once `seconds` of unscaled time have passed.
     void After(float seconds, std::function<void()> task) {
@@ -298,7 +312,10 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         rect->offsetMax = {0, kBannerHeight};
         auto* back = strip->AddComponent<Image>();
         back->color = kDeep;
-        strip->AddComponent<Button>();  // a press on the banner is the banner's
+        // A press on the banner is the banner's, and a click anywhere on it is the ad's click.
+        strip->AddComponent<Button>()->AddListener([self = weak_from_this()] {
+            if (auto s = self.lock()) s->Clicked("banner");
+        });
         Box(e, "Rule", strip, kCoral, {0.5f, 1}, {0, -2}, {2000, 4});
         Mark(e, strip, {0, 0.5f}, {62, 0}, 64);
         Label(e, "Name", strip, "VEXLOR", 34, kWhite, {0, 0.5f}, {260, 16}, {300, 40},
@@ -333,7 +350,13 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         Label(e, "Title", c, "VEXLOR", 72, kWhite, {0.5f, 0}, {0, 300}, {560, 90});
         Label(e, "Line", c, "Tap to turn. Stay on the path.", 24, kMist, {0.5f, 0}, {0, 232},
               {540, 40}, TextAlign::Center, false);
-        Image* call = Box(e, "Play", c, kCoral, {0.5f, 0}, {0, 130}, {360, 96}, 48);
+        Image* call = Box(e, kInterstitialPlay, c, kCoral, {0.5f, 0}, {0, 130}, {360, 96}, 48);
+        call->raycastTarget = true;
+        auto* play = call->object().AddComponent<Button>();
+        play->pressedScale = 0.95f;
+        play->AddListener([self = weak_from_this()] {
+            if (auto s = self.lock()) s->Clicked("interstitial");
+        });
         Label(e, "Text", &call->object(), "PLAY FREE", 40, kWhite, kCentre, {0, 0}, {360, 96});
         Label(e, "Rating", c, "4.8", 26, kGold, {0.5f, 0}, {-110, 46}, {80, 36});
         for (int i = 0; i < 5; ++i)
@@ -374,6 +397,8 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
 
     Engine& engine_;
     bool fill_;
+    std::string storePage_;
+    int clicks_ = 0;
     std::vector<Timer> timers_;
 
     Handle<SceneObject> stage_, banner_, interstitialPage_, rewardedPage_, closeButton_;
@@ -497,8 +522,8 @@ void DesktopAdStage::OnFrame() {
     if (auto n = network.lock()) n->Tick();
 }
 
-DesktopAdNetwork::DesktopAdNetwork(Engine& engine, bool fill)
-    : impl_(std::make_shared<Impl>(engine, fill)) {}
+DesktopAdNetwork::DesktopAdNetwork(Engine& engine, bool fill, std::string storePage)
+    : impl_(std::make_shared<Impl>(engine, fill, std::move(storePage))) {}
 
 DesktopAdNetwork::~DesktopAdNetwork() = default;
 
@@ -530,6 +555,10 @@ bool DesktopAdNetwork::bannerVisible() const {
 
 bool DesktopAdNetwork::fullScreenShowing() const {
     return impl_->fullScreenShowing();
+}
+
+int DesktopAdNetwork::clicks() const {
+    return impl_->clicks();
 }
 
 }  // namespace vx

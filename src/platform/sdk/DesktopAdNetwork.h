@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "sdk/AdNetwork.h"
 
@@ -36,8 +37,12 @@ class DesktopAdNetwork final : public AdNetwork {
     static constexpr float kLoadSeconds = 0.5f;
     static constexpr float kRewardSeconds = 5;  // of unscaled time, to the reward
 
-    // `engine` must outlive the network.
-    DesktopAdNetwork(Engine& engine, bool fill);
+    // The call to action of the house ads (the banner, the interstitial's PLAY FREE).
+    static constexpr const char* kInterstitialPlay = "AdInterstitialPlay";
+
+    // `engine` must outlive the network. `storePage` is the address the house ads advertise
+    // (the game's own store page); a click on an ad opens it in the browser.
+    DesktopAdNetwork(Engine& engine, bool fill, std::string storePage = "");
     ~DesktopAdNetwork() override;
     DesktopAdNetwork(const DesktopAdNetwork&) = delete;
     DesktopAdNetwork& operator=(const DesktopAdNetwork&) = delete;
@@ -51,6 +56,8 @@ class DesktopAdNetwork final : public AdNetwork {
     bool fill() const;
     bool bannerVisible() const;
     bool fullScreenShowing() const;
+    // Clicks on the ads so far: the banner, or the interstitial's call to action.
+    int clicks() const;
 
     class Impl;
 

@@ -14,6 +14,8 @@
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
 #include "support/EngineFixture.h"
+#include "sys/Application.h"
+#include "sys/BuildSettings.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -180,6 +182,77 @@ TEST_F(DesktopAds, TheInterstitialStopsTheClockTakesThePressesAndClosesByItsButt
 
     ad->Show();
     EXPECT_FALSE(ads.fullScreenShowing()) << "shown already: not again until it loads again";
+}
+
+// The house ads' calls to action, with the browser replaced by a double that notes the address.
+class DesktopAdClicks : public DesktopAds {
+  protected:
+    static constexpr const char* kStorePage = "https://store.example/apps/vexlor?id=7";
+    void SetUp() override {
+        DesktopAds::SetUp();
+        vx::Application::SetUrlLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        vx::Application::SetUrlLauncher({});
+        DesktopAds::TearDown();
+    }
+    void Tap(const char* name) {
+        SceneObject* o = engine->FindByName(name);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << name << " is not on screen";
+        vx::test::TapOn(*engine, *o);
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(DesktopAdClicks, TheBannerAndPlayFreeOpenTheStorePageAndCountTheClick) {
+    DesktopAdNetwork ads(*engine, true, kStorePage);
+    Start(ads);
+    auto banner = ads.CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
+    banner->Show();
+    banner->LoadAd({});
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    ASSERT_TRUE(ads.bannerVisible());
+    Tap(DesktopAdNetwork::kBannerName);  // its PLAY, or anywhere on the strip
+    EXPECT_EQ(opened, std::vector<std::string>{kStorePage});
+    EXPECT_EQ(ads.clicks(), 1);
+    EXPECT_EQ(gamePresses, 0) << "the banner's press is not the game's";
+
+    Heard heard;
+    auto ad = Loaded(ads.CreateInterstitial("i"), heard);
+    ad->Show();
+    ASSERT_TRUE(ads.fullScreenShowing());
+    TapCentre();  // the poster around the call to action is no click
+    EXPECT_EQ(ads.clicks(), 1);
+    Tap(DesktopAdNetwork::kInterstitialPlay);
+    EXPECT_EQ(opened, (std::vector<std::string>{kStorePage, kStorePage}));
+    EXPECT_EQ(ads.clicks(), 2);
+    EXPECT_TRUE(ads.fullScreenShowing()) << "the ad stays for the player to close on return";
+    EXPECT_EQ(engine->time().timeScale, 0);
+    TapClose();
+    EXPECT_FALSE(ads.fullScreenShowing());
+    EXPECT_EQ(gamePresses, 0);
+}
+
+TEST_F(DesktopAdClicks, TheGamesOwnNetworkAdvertisesTheStorePageOfItsBuildSettings) {
+    const std::string fill = vx::BuildSettings::Get("ads_fill");
+    const std::string page = vx::BuildSettings::Get("rate_url");
+    vx::BuildSettings::Set("ads_fill", "true");
+    vx::BuildSettings::Set("rate_url", kStorePage);
+    auto* ads = dynamic_cast<DesktopAdNetwork*>(&engine->context().ads());
+    ASSERT_NE(ads, nullptr);
+    Start(*ads);
+    auto banner = ads->CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
+    banner->Show();
+    banner->LoadAd({});
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    Tap(DesktopAdNetwork::kBannerName);
+    EXPECT_EQ(opened, std::vector<std::string>{kStorePage});
+    banner.reset();
+    vx::BuildSettings::Set("ads_fill", fill);
+    vx::BuildSettings::Set("rate_url", page);
 }
 
 // A probe of what the game reads of the back key.
