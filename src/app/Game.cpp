@@ -42,6 +42,11 @@ bool StartServices(const Options& o) {
     return true;
 }
 
+ServicesStop::~ServicesStop() {
+    SettingsStore::Get().Close();
+    Log("app: ends");
+}
+
 // ---- the session ----------------------------------------------------------------------------
 
 GameSession::GameSession(const Options& o) : options_(o) {

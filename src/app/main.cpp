@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!vx::StartServices(o)) return 1;
+    // Ends after the engine below: the window and the scene go before the settings are closed.
+    const vx::ServicesStop stop;
     vx::Engine engine;
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
