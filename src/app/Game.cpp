@@ -50,6 +50,11 @@ std::string OptionsConflict(const Options& o) {
     return {};
 }
 
+ServicesStop::~ServicesStop() {
+    SettingsStore::Get().Close();
+    Log("app: ends");
+}
+
 // ---- the session ----------------------------------------------------------------------------
 
 GameSession::GameSession(const Options& o) : options_(o) {

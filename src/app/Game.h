@@ -29,6 +29,16 @@ std::string FormatRun(const RunResult& r);
 // settings store, random seed. Returns false (with a message on stderr) when it cannot go on.
 bool StartServices(const Options& o);
 
+// Ends what StartServices began, last of all (after the window and the scene have gone): the
+// settings store is closed, so whatever it still holds is written before the process ends.
+class ServicesStop {
+  public:
+    ServicesStop() = default;
+    ~ServicesStop();
+    ServicesStop(const ServicesStop&) = delete;
+    ServicesStop& operator=(const ServicesStop&) = delete;
+};
+
 // The autopilot and the run lines of one game, whichever backend shows it, and the push
 // notification asked for on the command line: it fills the frame loop's hooks so that a window,
 // a headless run and a screenshot play alike.

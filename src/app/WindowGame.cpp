@@ -97,6 +97,10 @@ int RunWindow(Engine& engine, const Options& o) {
     FrameLoop loop(engine, sdl, std::move(options));
     std::signal(SIGUSR1, AskForCounts);
     loop.Run();
+    // The player is done: the window goes at once, and what may take its time (the sound
+    // device, then in main the scene with its workers and transfers, and the settings store)
+    // follows with nothing left on screen.
+    sdl.CloseWindow();
     std::signal(SIGUSR1, SIG_DFL);
     session.Finish(engine);
     Log("loop: " + Counts(loop.stats(), sdl.Now() - start));

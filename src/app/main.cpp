@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!vx::StartServices(o)) return 1;
+    // Ends after the engine below: the window and the scene go before the settings are closed.
+    const vx::ServicesStop stop;
     if (const std::string conflict = vx::OptionsConflict(o); !conflict.empty()) {
         std::fprintf(stderr, "vexlor: %s\n", conflict.c_str());
         return 2;

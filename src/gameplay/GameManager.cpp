@@ -1,5 +1,7 @@
 #include "gameplay/GameManager.h"
 
+#include "core/Engine.h"
+#include "core/Input.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "foundation/CoinCount.h"
@@ -41,10 +43,26 @@ void GameManager::DoReset() {
     }
     if (panel) panel->SetActive(false);
     isToStartGame = false;
+    replayStarting_ = true;  // Replay's click, taken before the reload, started this run
     DoPlay();
+    replayStarting_ = false;
+}
+
+bool GameManager::IsPartOfTheStart(double pressTime) {
+    return pressTime - startClickTime < kStartPressEcho;
+}
+
+void GameManager::TakeStartClick() {
+    // A button clicks on the release of its press: a click now came in this frame's input.
+    vx::Engine& engine = object().engine();
+    const vx::InputState& in = engine.input();
+    startClickTime = in.pointerReleased() || in.pointerPressed()
+                         ? engine.time().unscaledTime
+                         : -std::numeric_limits<double>::infinity();
 }
 
 void GameManager::DoPlay() {
+    if (!replayStarting_) TakeStartClick();
     AnalyticsService::Report(AnalyticsService::GAME_PLAY_SCENE);
     if (Player::Instance) Player::Instance->SetPlayer();
     if (PlatformManager::Instance) PlatformManager::Instance->SetPlatforms();
@@ -91,6 +109,7 @@ void GameManager::DoResume() {
 }
 
 void GameManager::DoReplay() {
+    TakeStartClick();
     isToStartGame = true;
     if (Navigation::Instance) Navigation::Instance->LoadScene(0, false);
     // The reload happens at the end of this frame; the old scene finishes these steps first.

@@ -55,10 +55,11 @@ void Player::SetPlayer() {
 
 void Player::CheckInput() {
     // A press the UI took (it reached a button: Play, Replay, the pause dialog's) is no tap, even
-    // when its click has just started or resumed the run in this very frame.
+    // when its click has just started or resumed the run in this very frame; nor is the second
+    // press of a double tap on Play or Replay.
     const vx::InputState& in = object().engine().input();
     if (GlobalData::isInPause || GlobalData::isGameOver || !GlobalData::isInGamePlay ||
-        !in.pointerPressed() || in.pressTaken())
+        !in.pointerPressed() || in.pressTaken() || GameManager::IsPartOfTheStart(in.pressTime()))
         return;
     if (ScoreManager::Instance)
         ScoreManager::Instance->Start(ScoreManager::Instance->IncreasingScore());

@@ -1,5 +1,6 @@
 #include "screens/UIGameOver.h"
 
+#include <string>
 #include <utility>
 
 #include "core/Engine.h"
@@ -113,10 +114,13 @@ void UIGameOver::OpenCharacterGiftPanel() {
 void UIGameOver::GetCoinWithVideoWatch() {
     if (UIGetCoinWithVideo) UIGetCoinWithVideo->SetActive(false);
     if (AdService::Instance)
-        AdService::Instance->ShowVideoAd([](bool) {
-            IStore::Give("vc", kCoinReward);
-            if (IncentiveService::Instance) IncentiveService::Instance->ShowCoinGetEffect();
-        });
+        // The coins come whether the video was watched through or closed before its end.
+        AdService::Instance->ShowVideoAd(
+            [](bool) {
+                IStore::Give("vc", kCoinReward);
+                if (IncentiveService::Instance) IncentiveService::Instance->ShowCoinGetEffect();
+            },
+            {std::to_string(kCoinReward) + " coins", true});
     AnalyticsService::ReprotToUA(AnalyticsService::UA_COIN_VIDEO_TAKEN);
 }
 

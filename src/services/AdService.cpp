@@ -144,9 +144,10 @@ bool AdService::IsVideoAvailable() {
     return self && self->rewardedAd && self->rewardedAd->IsLoaded();
 }
 
-void AdService::ShowVideoAd(std::function<void(bool)> rewarded) {
+void AdService::ShowVideoAd(std::function<void(bool)> rewarded, vx::RewardedPayout payout) {
     if (!rewardedAd || !rewardedAd->IsLoaded()) return;
     isRewarded = std::move(rewarded);
+    rewardedAd->SetPayout(std::move(payout));
     rewardedAd->Show();
 }
 

@@ -8,11 +8,11 @@
 #include "core/Event.h"
 #include "core/Handle.h"
 #include "foundation/GameStatic.h"
+#include "sdk/RewardedAd.h"
 
 namespace vx {
 class BannerView;
 class InterstitialAd;
-class RewardedAd;
 }  // namespace vx
 
 // Advertising through the ad network (core/EngineContext's ads()): a banner at the bottom of the
@@ -58,8 +58,9 @@ class AdService : public vx::ComponentOf<AdService> {
     static bool IsVideoAvailable();
     // Shows the rewarded video when one is loaded; otherwise nothing, and no call back ever.
     // Once shown, `rewarded` is called once: true when the video earned its reward before it
-    // closed, false when it was closed before.
-    void ShowVideoAd(std::function<void(bool)> rewarded);
+    // closed, false when it was closed before. `payout` is what the caller gives for it, for the
+    // video's page to tell the player.
+    void ShowVideoAd(std::function<void(bool)> rewarded, vx::RewardedPayout payout = {});
     static void ShowBanner();
     static void HideBanner();
 

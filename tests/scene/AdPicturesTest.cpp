@@ -9,6 +9,8 @@
 #include "app/Autopilot.h"
 #include "core/Engine.h"
 #include "core/Time.h"
+#include "economy/IStore.h"
+#include "economy/IStoreIDS.h"
 #include "screens/UIGameOver.h"
 #include "sdk/DesktopAdNetwork.h"
 #include "services/AdService.h"
@@ -74,12 +76,12 @@ TEST_F(AdPictures, TheInterstitialCoversTheGameOverScreenWithItsCloseButton) {
 TEST_F(AdPictures, TheRewardedVideoCountsDown) {
     ToGameOver();
     ASSERT_TRUE(AdService::IsVideoAvailable());
-    bool called = false;
-    AdService::Instance->ShowVideoAd([&](bool) { called = true; });
-    Frame(130);  // a little over two seconds of the five
+    const int coins = IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY);
+    UIGameOver::Instance->GetCoinWithVideoWatch();  // the game-over screen's offer
+    Frame(130);                                     // a little over two seconds of the five
     Keep("ad_rewarded_countdown");
     EXPECT_TRUE(ads->fullScreenShowing());
-    EXPECT_FALSE(called);
+    EXPECT_EQ(IStore::GetBalance(IStoreIDS::VIRTUAL_CURRENCY), coins) << "paid when it closes";
 }
 
 // The run with the banner on screen, played by the autopilot without a fall.

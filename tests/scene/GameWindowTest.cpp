@@ -40,10 +40,11 @@ TEST_F(GameWindow, ANewcomersPathWithRealClicksAndKeys) {
 
     ClickButton(Panels::kPlayButton);
     ASSERT_TRUE(RunUntil([] { return GlobalData::isInGamePlay; }, 5));
-    for (int i = 1; i <= 3; ++i) {
-        Click(360, 900);
-        ASSERT_TRUE(RunUntil([i] { return ScoreManager::score >= i; }, 5)) << "tap " << i;
-    }
+    // A press sooner would be a double tap's. From then on the ground counts: a tap onto the
+    // side lane of the start straight is a fall, so one tap scores before it.
+    RunFor(GameManager::kStartPressEcho + 0.05);
+    Click(360, 900);
+    ASSERT_TRUE(RunUntil([] { return ScoreManager::score >= 1; }, 5));
     RunFor(0.3);
     Keep("2-run");
 

@@ -25,8 +25,10 @@ class OnePress : public vx::test::PlayedScene {
         EXPECT_EQ(ScoreManager::score, 0) << "the click scored";
         EXPECT_EQ(Player::Instance->side, 0) << "the click switched lanes";
     }
-    // A tap anywhere but on a button, in the next frame: it scores and switches lanes.
+    // A tap anywhere but on a button, once the start's double-tap guard is over: it scores and
+    // switches lanes.
     void ExpectATapSwitches() {
+        Step(static_cast<int>(GameManager::kStartPressEcho * 60) + 1);
         Press({360, 400});
         Release({360, 400});
         Step();

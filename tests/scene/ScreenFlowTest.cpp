@@ -72,6 +72,7 @@ TEST_F(ScreenFlow, ANewcomersPathFromTheHomeMenuToLeavingTheGame) {
     Press(Panels::kPlayButton);
     EXPECT_TRUE(GlobalData::isInGamePlay);
     EXPECT_EQ(ScoreManager::score, 0) << "the press on Play is no lane tap";
+    Step(static_cast<int>(GameManager::kStartPressEcho * 60) + 1);  // nor is a double tap's
     for (int i = 0; i < 3; ++i) {
         Tap({360, 400});
         Step(4);

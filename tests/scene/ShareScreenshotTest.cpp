@@ -13,6 +13,7 @@
 #include "platform/backend/PngDecode.h"
 #include "sdk/Base64.h"
 #include "sdk/DesktopPermission.h"
+#include "sdk/PushToast.h"
 #include "services/SocialService.h"
 #include "storage/DataFolder.h"
 #include "sys/BuildSettings.h"
@@ -47,7 +48,12 @@ TEST_F(ShareScreenshot, TheSavedPictureIsTheFrameOnScreen) {
     const std::optional<Texture> picture = DecodePng(*bytes);
     ASSERT_TRUE(picture) << IMG_GetError();
 
-    const Texture screen = Shot();  // nothing has moved since: the same frame, read back
+    // The card that tells where the picture went came after it was taken.
+    PushToast* card = PushToast::Current();
+    ASSERT_NE(card, nullptr);
+    card->object().SetActive(false);
+    const Texture screen = Shot();  // nothing else has moved since: the same frame, read back
+    card->object().SetActive(true);
     ASSERT_EQ(picture->width, screen.width);
     ASSERT_EQ(picture->height, screen.height);
     EXPECT_EQ(screen.width, kWidth);
@@ -60,6 +66,11 @@ TEST_F(ShareScreenshot, TheSavedPictureIsTheFrameOnScreen) {
     for (size_t i = 4; i < screen.rgba.size(); i += 4)
         distinct += std::memcmp(&screen.rgba[i], &screen.rgba[i - 4], 3) != 0;
     EXPECT_GT(distinct, 1000u);
+
+    // Then the player sees where it went.
+    Frame();
+    Keep("share_saved_card");
+    EXPECT_EQ(Shares(folder).size(), 1u);
 }
 
 }  // namespace

@@ -378,6 +378,7 @@ void Engine::Step(float unscaledDelta, bool draw) {
 
     // Input and application events.
     input_.BeginFrame(
+        t.unscaledTime,
         [this](bool paused) {
             for (size_t i = 0; i < objects_.size(); ++i) {
                 SceneObject* o = objects_[i];

@@ -202,7 +202,9 @@ AdNetwork& EngineContext::ads() const {
     AdNetwork* a = ads_.Get([this]() -> std::unique_ptr<AdNetwork> {
         const std::string fill = BuildSettings::Get("ads_fill");
         if (fill != "true" && fill != "false") return nullptr;
-        return std::make_unique<DesktopAdNetwork>(*engine_, fill == "true");
+        // The house ads advertise the game itself: a click opens its store page.
+        return std::make_unique<DesktopAdNetwork>(*engine_, fill == "true",
+                                                  BuildSettings::Get("rate_url"));
     });
     return a ? *a : noAds;
 }

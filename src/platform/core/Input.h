@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -21,15 +22,17 @@ class InputState {
     void Push(const InputEvent& e) { queue_.push_back(e); }
     // Events wait for the next frame.
     bool pending() const { return !queue_.empty(); }
-    // Applies the queued events to this frame's state; app pauses are handed to `onPause`.
+    // Applies the queued events to this frame's state, `now` being the frame's unscaled time; app
+    // pauses are handed to `onPause`.
     template <class OnPause, class OnQuit>
-    void BeginFrame(OnPause&& onPause, OnQuit&& onQuit) {
+    void BeginFrame(double now, OnPause&& onPause, OnQuit&& onQuit) {
         pressed_ = released_ = back_ = pressTaken_ = false;
         for (const InputEvent& e : queue_) {
             switch (e.kind) {
                 case InputEvent::Kind::PointerDown:
                     pressed_ = held_ = true;
                     position_ = e.position;
+                    pressTime_ = now;
                     break;
                 case InputEvent::Kind::PointerUp:
                     released_ = true;
@@ -59,6 +62,9 @@ class InputState {
     bool pointerPressed() const { return pressed_; }
     bool pointerReleased() const { return released_; }
     bool pointerHeld() const { return held_; }
+    // When the latest press began: the unscaled time of the frame that first saw it (a real
+    // clock, which neither a pause nor the frame rate bends); -infinity before the first.
+    double pressTime() const { return pressTime_; }
     glm::vec2 pointerPosition() const { return position_; }
     bool backPressed() const { return back_; }
     // While an overlay over the game (a full-screen ad) holds the back key, the game's own reading
@@ -74,6 +80,7 @@ class InputState {
   private:
     std::vector<InputEvent> queue_;
     glm::vec2 position_{0};
+    double pressTime_ = -std::numeric_limits<double>::infinity();
     bool pressed_ = false, released_ = false, held_ = false, back_ = false, pressTaken_ = false;
     bool backHeld_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "sdk/DesktopAdStage.h"
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
+#include "sys/Application.h"
+#include "sys/Log.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -94,6 +95,28 @@ SceneObject* Page(Engine& e, const char* name, SceneObject* parent, Color color)
     return page;
 }
 
+// The rewarded page's counter and the line under it, `second` seconds before the video's end (0
+// once it has ended), saying what the player gets as the game pays it.
+struct RewardedLines {
+    std::string counter, hint;
+};
+
+RewardedLines LinesFor(const RewardedPayout& payout, int second) {
+    const std::string what = payout.reward.empty() ? "the reward" : payout.reward;
+    const std::string collect =
+        payout.reward.empty() ? "Close the video to collect" : "Close the video to collect " + what;
+    if (payout.paidWhenClosedEarly) {
+        if (second > 0)
+            return {"Video ends in " + std::to_string(second), "Close any time: you get " + what};
+        return {"Thanks for watching!", collect};
+    }
+    if (second > 0)
+        return {"Reward in " + std::to_string(second), payout.reward.empty()
+                                                           ? "Close now and there is no reward"
+                                                           : "Watch to the end for " + what};
+    return {"Reward earned!", collect};
+}
+
 class DesktopBanner;
 class DesktopInterstitial;
 class DesktopRewarded;
@@ -102,10 +125,22 @@ class DesktopRewarded;
 
 class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
   public:
-    Impl(Engine& engine, bool fill) : engine_(engine), fill_(fill) { timers_.reserve(8); }
+    Impl(Engine& engine, bool fill, std::string storePage)
+        : engine_(engine), fill_(fill), storePage_(std::move(storePage)) {
+        timers_.reserve(8);
+    }
 
     Engine& engine() { return engine_; }
     bool fill() const { return fill_; }
+    int clicks() const { return clicks_; }
+
+    // A click on an ad: counted, and the advertised page opens in the browser.
+    void Clicked(const char* which) {
+        ++clicks_;
+        Log(std::string("ads: ") + which + " clicked; opening " +
+            Application::AddressForLog(storePage_));
+        Application::OpenUrl(storePage_);
+    }
 
     // Runs `task` through Engine::Post once `seconds` of unscaled time have passed.
     void After(float seconds, std::function<void()> task) {
@@ -152,6 +187,8 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
     }
     void OpenRewarded(std::weak_ptr<RewardedAd> ad) {
         Open(Up::Rewarded);
+        payout_ = {};
+        if (auto a = ad.lock()) payout_ = a->payout();
         rewarded_ = std::move(ad);
         videoStart_ = engine_.time().unscaledTime;
         rewardPosted_ = false;
@@ -221,18 +258,12 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         const int second = static_cast<int>(std::ceil(left));
         if (second != shownSecond_) {
             shownSecond_ = second;
+            const RewardedLines lines = LinesFor(payout_, second);
             if (counter_) {
-                char text[24];
-                if (second > 0)
-                    std::snprintf(text, sizeof text, "Reward in %d", second);
-                else
-                    std::snprintf(text, sizeof text, "Reward earned!");
-                counter_->SetText(text);
+                counter_->SetText(lines.counter);
                 counter_->color = second > 0 ? kWhite : kGold;
             }
-            if (hint_)
-                hint_->SetText(second > 0 ? "Close now and there is no reward"
-                                          : "Close the video to collect");
+            if (hint_) hint_->SetText(lines.hint);
         }
         if (left <= 0 && !rewardPosted_) {
             rewardPosted_ = true;
@@ -281,7 +312,10 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         rect->offsetMax = {0, kBannerHeight};
         auto* back = strip->AddComponent<Image>();
         back->color = kDeep;
-        strip->AddComponent<Button>();  // a press on the banner is the banner's
+        // A press on the banner is the banner's, and a click anywhere on it is the ad's click.
+        strip->AddComponent<Button>()->AddListener([self = weak_from_this()] {
+            if (auto s = self.lock()) s->Clicked("banner");
+        });
         Box(e, "Rule", strip, kCoral, {0.5f, 1}, {0, -2}, {2000, 4});
         Mark(e, strip, {0, 0.5f}, {62, 0}, 64);
         Label(e, "Name", strip, "VEXLOR", 34, kWhite, {0, 0.5f}, {260, 16}, {300, 40},
@@ -316,7 +350,13 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
         Label(e, "Title", c, "VEXLOR", 72, kWhite, {0.5f, 0}, {0, 300}, {560, 90});
         Label(e, "Line", c, "Tap to turn. Stay on the path.", 24, kMist, {0.5f, 0}, {0, 232},
               {540, 40}, TextAlign::Center, false);
-        Image* call = Box(e, "Play", c, kCoral, {0.5f, 0}, {0, 130}, {360, 96}, 48);
+        Image* call = Box(e, kInterstitialPlay, c, kCoral, {0.5f, 0}, {0, 130}, {360, 96}, 48);
+        call->raycastTarget = true;
+        auto* play = call->object().AddComponent<Button>();
+        play->pressedScale = 0.95f;
+        play->AddListener([self = weak_from_this()] {
+            if (auto s = self.lock()) s->Clicked("interstitial");
+        });
         Label(e, "Text", &call->object(), "PLAY FREE", 40, kWhite, kCentre, {0, 0}, {360, 96});
         Label(e, "Rating", c, "4.8", 26, kGold, {0.5f, 0}, {-110, 46}, {80, 36});
         for (int i = 0; i < 5; ++i)
@@ -344,20 +384,21 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
                     .GetComponent<RectTransform>();
         Mark(e, v, {0, 1}, {70, -70}, 64);
         Label(e, "Title", v, "VEXLOR", 44, kWhite, {0, 1}, {250, -70}, {260, 60}, TextAlign::Left);
-        counter_ =
-            Label(e, "Counter", page, "Reward in 5", 48, kWhite, {0.5f, 0}, {0, 250}, {600, 64});
+        counter_ = Label(e, kRewardedCounter, page, "", 48, kWhite, {0.5f, 0}, {0, 250}, {600, 64});
         Box(e, "Track", page, Color(1, 1, 1, 0.18f), {0.5f, 0}, {0, 190}, {520, 16}, 8);
         Image* fill = Box(e, "Bar", page, kTeal, {0.5f, 0}, {0, 190}, {520, 16}, 8);
         progress_ = fill->object().GetComponent<RectTransform>();
         progress_->offsetMax.x = progress_->offsetMin.x;
-        hint_ = Label(e, "Hint", page, "Close now and there is no reward", 24, kMist, {0.5f, 0},
-                      {0, 130}, {600, 36}, TextAlign::Center, false);
+        hint_ = Label(e, kRewardedHint, page, "", 24, kMist, {0.5f, 0}, {0, 130}, {600, 36},
+                      TextAlign::Center, false);
         AdTag(e, page, {0, 1}, {50, -64});
         rewardedPage_ = page;
     }
 
     Engine& engine_;
     bool fill_;
+    std::string storePage_;
+    int clicks_ = 0;
     std::vector<Timer> timers_;
 
     Handle<SceneObject> stage_, banner_, interstitialPage_, rewardedPage_, closeButton_;
@@ -367,6 +408,7 @@ class DesktopAdNetwork::Impl : public std::enable_shared_from_this<Impl> {
     float savedTimeScale_ = 1;
     std::weak_ptr<InterstitialAd> interstitial_;
     std::weak_ptr<RewardedAd> rewarded_;
+    RewardedPayout payout_;
     double videoStart_ = 0;
     bool rewardPosted_ = false;
     int shownSecond_ = -1;
@@ -480,8 +522,8 @@ void DesktopAdStage::OnFrame() {
     if (auto n = network.lock()) n->Tick();
 }
 
-DesktopAdNetwork::DesktopAdNetwork(Engine& engine, bool fill)
-    : impl_(std::make_shared<Impl>(engine, fill)) {}
+DesktopAdNetwork::DesktopAdNetwork(Engine& engine, bool fill, std::string storePage)
+    : impl_(std::make_shared<Impl>(engine, fill, std::move(storePage))) {}
 
 DesktopAdNetwork::~DesktopAdNetwork() = default;
 
@@ -513,6 +555,10 @@ bool DesktopAdNetwork::bannerVisible() const {
 
 bool DesktopAdNetwork::fullScreenShowing() const {
     return impl_->fullScreenShowing();
+}
+
+int DesktopAdNetwork::clicks() const {
+    return impl_->clicks();
 }
 
 }  // namespace vx

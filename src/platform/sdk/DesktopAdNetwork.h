@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "sdk/AdNetwork.h"
 
@@ -11,8 +12,10 @@ class Engine;
 // The ad network on the desktop: ads the player sees, drawn by the game's own renderer on a
 // canvas above every other, kept across scene loads. The banner is a strip at the bottom (a house
 // ad for the game), the interstitial a full-screen page with a close button, the rewarded video a
-// full-screen clip with a countdown that earns the reward at its end and a close button that may
-// be pressed before (no reward then). While a full-screen ad is up its page takes every press and
+// full-screen clip with a countdown that earns the network's reward at its end and a close button
+// that may be pressed before (no reward from the network then). Its page says what the player
+// gets as the game pays it (RewardedAd::SetPayout): a game that pays for an early close too is
+// not made to look as if it did not. While a full-screen ad is up its page takes every press and
 // the time scale is 0; closing it restores the time scale it found.
 //
 // Starting and loading answer after a short delay of real (unscaled) time, through Engine::Post
@@ -26,13 +29,20 @@ class DesktopAdNetwork final : public AdNetwork {
     static constexpr const char* kRewardedName = "AdRewarded";
     // The close button of the full-screen ad that is up (one object serves both pages).
     static constexpr const char* kCloseButton = "AdCloseButton";
+    // The rewarded page's countdown and the line under it that says what closing it brings.
+    static constexpr const char* kRewardedCounter = "AdRewardedCounter";
+    static constexpr const char* kRewardedHint = "AdRewardedHint";
 
     static constexpr float kStartSeconds = 0.25f;
     static constexpr float kLoadSeconds = 0.5f;
     static constexpr float kRewardSeconds = 5;  // of unscaled time, to the reward
 
-    // `engine` must outlive the network.
-    DesktopAdNetwork(Engine& engine, bool fill);
+    // The call to action of the house ads (the banner, the interstitial's PLAY FREE).
+    static constexpr const char* kInterstitialPlay = "AdInterstitialPlay";
+
+    // `engine` must outlive the network. `storePage` is the address the house ads advertise
+    // (the game's own store page); a click on an ad opens it in the browser.
+    DesktopAdNetwork(Engine& engine, bool fill, std::string storePage = "");
     ~DesktopAdNetwork() override;
     DesktopAdNetwork(const DesktopAdNetwork&) = delete;
     DesktopAdNetwork& operator=(const DesktopAdNetwork&) = delete;
@@ -46,6 +56,8 @@ class DesktopAdNetwork final : public AdNetwork {
     bool fill() const;
     bool bannerVisible() const;
     bool fullScreenShowing() const;
+    // Clicks on the ads so far: the banner, or the interstitial's call to action.
+    int clicks() const;
 
     class Impl;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "sdk/Base64.h"
+#include "sdk/PushToast.h"
 #include "storage/DataFolder.h"
 #include "sys/Clock.h"
 #include "sys/Log.h"
@@ -46,25 +47,30 @@ std::string DesktopShare::CallStatic(std::string_view method,
     }
     if (args.size() != 3) {
         Log("android: NativeShare.shareImage takes a title, a message and a picture");
+        PushToast::Show("", kNotSaved);
         return {};
     }
     const std::optional<std::vector<uint8_t>> png = Base64Decode(args[2]);
     if (!png) {
         Log("android: share dropped: the picture is not Base64");
+        PushToast::Show("", kNotSaved);
         return {};
     }
     if (png->size() < sizeof kPngSignature ||
         std::memcmp(png->data(), kPngSignature, sizeof kPngSignature) != 0) {
         Log("android: share dropped: the picture is not a PNG");
+        PushToast::Show("", kNotSaved);
         return {};
     }
     const std::string path = NewSharePath();
     if (!WriteFile(path, *png)) {
         Log("android: share dropped: " + path + " could not be written");
+        PushToast::Show("", kNotSaved);
         return {};
     }
     lastSaved_ = path;
     Log("android: shared picture saved as " + path);
+    PushToast::Show(kSavedTo, std::filesystem::path(path).filename().string());
     return {};
 }
 

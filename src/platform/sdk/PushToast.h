@@ -9,9 +9,9 @@ namespace vx {
 
 class SceneObject;
 
-// How the desktop shows a notification that arrived: a small card at the top of the game area,
-// on a canvas of its own above every other, for a few seconds. It is kept across scene loads;
-// a newer notification replaces the card that is up.
+// How the desktop shows a notification that arrived, or where a shared picture went: a small
+// card at the top of the game area, on a canvas of its own above every other, for a few seconds. It
+// is kept across scene loads; a newer notification replaces the card that is up.
 class PushToast : public ComponentOf<PushToast> {
   public:
     static constexpr float kSeconds = 4.0f;

@@ -6,10 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
 
 #include "SdlTestSupport.h"
 #include "media/AudioSource.h"
 #include "sdl/SdlAudio.h"
+#include "sys/Log.h"
 
 namespace vx::test {
 namespace {
@@ -103,6 +108,45 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// The end of a game: the window is off the screen before the sound device is let go (which may
+// wait for its opener and its last buffer), and the renderer it drew with has gone with it.
+TEST(SdlAudio, AtShutdownTheWindowGoesFirstAndTheSoundAfter) {
+    struct Moment {
+        std::string line;
+        bool windowThere, soundOpen;
+    };
+    std::vector<Moment> moments;
+    {
+        SdlBackend sdl;
+        SdlOptions o;
+        o.hidden = true;
+        o.width = 90;
+        o.height = 160;
+        Engine engine;
+        ASSERT_TRUE(sdl.Init(o));
+        sdl.WaitForAudio();
+        sdl.Attach(engine);
+        ASSERT_TRUE(sdl.audio().isOpen());
+        const Uint32 window = SDL_GetWindowID(sdl.window());
+        // Each line of the log with what was still there when it came.
+        SetLogSink([&](std::string_view line) {
+            moments.push_back(
+                {std::string(line), SDL_GetWindowFromID(window) != nullptr, sdl.audio().isOpen()});
+        });
+        sdl.Shutdown();
+        SetLogSink({});
+        EXPECT_EQ(sdl.window(), nullptr);
+        EXPECT_FALSE(sdl.audio().isOpen());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL itself is stopped last";
+    }
+    std::vector<std::string> lines;
+    for (const Moment& m : moments) lines.push_back(m.line);
+    ASSERT_EQ(lines, (std::vector<std::string>{"sdl: window closed", "audio: closed"}));
+    EXPECT_FALSE(moments[0].windowThere);
+    EXPECT_TRUE(moments[0].soundOpen) << "the window went while the sound still played";
+    EXPECT_FALSE(moments[1].windowThere);
 }
 
 }  // namespace

@@ -14,11 +14,14 @@
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
 #include "support/EngineFixture.h"
+#include "sys/Application.h"
+#include "sys/BuildSettings.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -181,6 +184,77 @@ TEST_F(DesktopAds, TheInterstitialStopsTheClockTakesThePressesAndClosesByItsButt
     EXPECT_FALSE(ads.fullScreenShowing()) << "shown already: not again until it loads again";
 }
 
+// The house ads' calls to action, with the browser replaced by a double that notes the address.
+class DesktopAdClicks : public DesktopAds {
+  protected:
+    static constexpr const char* kStorePage = "https://store.example/apps/vexlor?id=7";
+    void SetUp() override {
+        DesktopAds::SetUp();
+        vx::Application::SetUrlLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        vx::Application::SetUrlLauncher({});
+        DesktopAds::TearDown();
+    }
+    void Tap(const char* name) {
+        SceneObject* o = engine->FindByName(name);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << name << " is not on screen";
+        vx::test::TapOn(*engine, *o);
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(DesktopAdClicks, TheBannerAndPlayFreeOpenTheStorePageAndCountTheClick) {
+    DesktopAdNetwork ads(*engine, true, kStorePage);
+    Start(ads);
+    auto banner = ads.CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
+    banner->Show();
+    banner->LoadAd({});
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    ASSERT_TRUE(ads.bannerVisible());
+    Tap(DesktopAdNetwork::kBannerName);  // its PLAY, or anywhere on the strip
+    EXPECT_EQ(opened, std::vector<std::string>{kStorePage});
+    EXPECT_EQ(ads.clicks(), 1);
+    EXPECT_EQ(gamePresses, 0) << "the banner's press is not the game's";
+
+    Heard heard;
+    auto ad = Loaded(ads.CreateInterstitial("i"), heard);
+    ad->Show();
+    ASSERT_TRUE(ads.fullScreenShowing());
+    TapCentre();  // the poster around the call to action is no click
+    EXPECT_EQ(ads.clicks(), 1);
+    Tap(DesktopAdNetwork::kInterstitialPlay);
+    EXPECT_EQ(opened, (std::vector<std::string>{kStorePage, kStorePage}));
+    EXPECT_EQ(ads.clicks(), 2);
+    EXPECT_TRUE(ads.fullScreenShowing()) << "the ad stays for the player to close on return";
+    EXPECT_EQ(engine->time().timeScale, 0);
+    TapClose();
+    EXPECT_FALSE(ads.fullScreenShowing());
+    EXPECT_EQ(gamePresses, 0);
+}
+
+TEST_F(DesktopAdClicks, TheGamesOwnNetworkAdvertisesTheStorePageOfItsBuildSettings) {
+    const std::string fill = vx::BuildSettings::Get("ads_fill");
+    const std::string page = vx::BuildSettings::Get("rate_url");
+    vx::BuildSettings::Set("ads_fill", "true");
+    vx::BuildSettings::Set("rate_url", kStorePage);
+    auto* ads = dynamic_cast<DesktopAdNetwork*>(&engine->context().ads());
+    ASSERT_NE(ads, nullptr);
+    Start(*ads);
+    auto banner = ads->CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
+    banner->Show();
+    banner->LoadAd({});
+    Seconds(DesktopAdNetwork::kLoadSeconds + 0.1f);
+    Tap(DesktopAdNetwork::kBannerName);
+    EXPECT_EQ(opened, std::vector<std::string>{kStorePage});
+    banner.reset();
+    vx::BuildSettings::Set("ads_fill", fill);
+    vx::BuildSettings::Set("rate_url", page);
+}
+
 // A probe of what the game reads of the back key.
 class BackReader : public vx::ComponentOf<BackReader> {
   public:
@@ -208,27 +282,34 @@ TEST_F(DesktopAds, TheBackKeyClosesAFullScreenAdAndNeverReachesTheGameUnderIt) {
     EXPECT_EQ(reader->backs, 1) << "with the ad gone the game has its back key again";
 }
 
-// A rewarded video on the desktop: watched through, or closed after `closeAfter` seconds.
+// A rewarded video on the desktop: watched through, or closed after `closeAfter` seconds, for a
+// game that pays `payout`; the line its page showed when it was closed.
 struct Viewing {
     const char* name;
     float closeAfter;
     std::vector<std::string> events;
+    vx::RewardedPayout payout;
+    const char* hintAtClose;
 };
 
 class DesktopRewardedVideo : public DesktopAds, public ::testing::WithParamInterface<Viewing> {};
 
-TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndOfTheCountdown) {
+TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndAndItsPageSaysWhatClosingBrings) {
     DesktopAdNetwork ads(*engine, true);
     Start(ads);
     Heard heard;
     auto ad = Loaded(ads.CreateRewardedAd("r"), heard);
     ASSERT_TRUE(ad->IsLoaded());
+    ad->SetPayout(GetParam().payout);
     ad->Show();
     EXPECT_EQ(engine->time().timeScale, 0);
     EXPECT_NE(engine->FindByName(DesktopAdNetwork::kRewardedName), nullptr);
     Seconds(GetParam().closeAfter);
     TapCentre();  // a press on the video is no close
     EXPECT_TRUE(ads.fullScreenShowing());
+    SceneObject* hint = engine->FindByName(DesktopAdNetwork::kRewardedHint);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<vx::Text>()->text, GetParam().hintAtClose);
     TapClose();
     Step(2);
     EXPECT_EQ(heard.events, GetParam().events);
@@ -239,9 +320,35 @@ TEST_P(DesktopRewardedVideo, EarnsItsRewardOnlyAtTheEndOfTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(
     DesktopAds, DesktopRewardedVideo,
     ::testing::Values(
-        Viewing{"WatchedThrough", DesktopAdNetwork::kRewardSeconds + 0.1f, {"reward", "closed"}},
-        Viewing{"ClosedJustBeforeTheEnd", DesktopAdNetwork::kRewardSeconds - 0.2f, {"closed"}},
-        Viewing{"ClosedAtOnce", 0, {"closed"}}),
+        // A game that pays only for the reward the network reports.
+        Viewing{"WatchedThrough",
+                DesktopAdNetwork::kRewardSeconds + 0.1f,
+                {"reward", "closed"},
+                {},
+                "Close the video to collect"},
+        Viewing{"ClosedJustBeforeTheEnd",
+                DesktopAdNetwork::kRewardSeconds - 0.2f,
+                {"closed"},
+                {},
+                "Close now and there is no reward"},
+        Viewing{"ClosedAtOnce", 0, {"closed"}, {}, "Close now and there is no reward"},
+        Viewing{"ClosedEarlyForAGameThatPaysAtTheEnd",
+                1,
+                {"closed"},
+                {"3 gems", false},
+                "Watch to the end for 3 gems"},
+        // A game that pays however soon the video closes: the page says so, while the network
+        // still reports its own reward only at the end.
+        Viewing{"ClosedEarlyForAGameThatPaysAnyway",
+                1,
+                {"closed"},
+                {"20 coins", true},
+                "Close any time: you get 20 coins"},
+        Viewing{"WatchedThroughForAGameThatPaysAnyway",
+                DesktopAdNetwork::kRewardSeconds + 0.1f,
+                {"reward", "closed"},
+                {"20 coins", true},
+                "Close the video to collect 20 coins"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The double: answers come at the next frame's delivery, never inside the call.

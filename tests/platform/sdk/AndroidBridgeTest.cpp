@@ -14,9 +14,11 @@
 #include "sdk/Base64.h"
 #include "sdk/DesktopPermission.h"
 #include "sdk/DesktopShare.h"
+#include "sdk/PushToast.h"
 #include "storage/DataFolder.h"
 #include "sys/BuildSettings.h"
 #include "ui/RawImage.h"
+#include "ui/Text.h"
 
 namespace vx {
 namespace {
@@ -149,6 +151,62 @@ TEST_F(PluginStandIns, AShareSavesThePngInTheDataFolderAndDropsWhatIsNoPng) {
         share.CallStatic("shareImage", {"", "", bad});
     }
     EXPECT_EQ(ListFiles(folder.string()).size(), 2u);
+}
+
+// The lines of the card on screen, top to bottom, joined by a space; empty without one.
+std::string CardText() {
+    PushToast* card = PushToast::Current();
+    if (!card) return {};
+    std::string out;
+    SceneObject* face = &card->object().transform().children().at(0)->object();
+    for (Transform* line : face->transform().children())
+        if (Text* t = line->object().GetComponent<Text>())
+            out += (out.empty() ? "" : " ") + t->text;
+    return out;
+}
+
+std::string SomePng() {
+    Texture t;
+    t.width = t.height = 1;
+    t.rgba = {10, 20, 30, 255};
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(EncodePng(t, png));
+    return Base64Encode(png);
+}
+
+TEST_F(PluginStandIns, AShareShowsACardWithTheSavedFilesNameForAFewSeconds) {
+    DesktopShare share;
+    share.CallStatic("shareImage", {"", "", SomePng()});
+    ASSERT_FALSE(share.lastSaved().empty());
+    EXPECT_EQ(CardText(), "Saved to " + fs::path(share.lastSaved()).filename().string());
+    for (int f = 0; f < static_cast<int>((PushToast::kSeconds - 0.1f) * 60); ++f) Step();
+    EXPECT_NE(PushToast::Current(), nullptr) << "still up just before its time";
+    for (int f = 0; f < 12; ++f) Step();
+    EXPECT_EQ(PushToast::Current(), nullptr) << "gone after a few seconds";
+}
+
+TEST_F(PluginStandIns, AShareThatCannotBeSavedShowsACardThatSaysSo) {
+    // A data folder that cannot be made: its parent is a file.
+    const fs::path blocked = folder / "blocked";
+    ASSERT_TRUE(WriteFile(blocked.string(), std::vector<uint8_t>{'x'}));
+    struct Case {
+        const char* name;
+        std::string picture;
+        fs::path dataFolder;
+    };
+    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '!'};
+    for (const Case& c :
+         {Case{"no Base64", "not base64!", folder}, Case{"no PNG", Base64Encode(text), folder},
+          Case{"no folder to write to", SomePng(), blocked / "data"}}) {
+        SCOPED_TRACE(c.name);
+        SetDataFolderOverride(c.dataFolder.string());
+        DesktopShare share;
+        share.CallStatic("shareImage", {"", "", c.picture});
+        EXPECT_TRUE(share.lastSaved().empty());
+        EXPECT_EQ(CardText(), "The picture could not be saved");
+        SetDataFolderOverride(folder.string());
+    }
+    EXPECT_EQ(ListFiles(folder.string()).size(), 1u) << "nothing but the blocking file";
 }
 
 }  // namespace

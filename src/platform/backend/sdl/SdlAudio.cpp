@@ -83,6 +83,7 @@ void SdlAudio::Close() {
         chunks_.clear();
         Mix_CloseAudio();
         open_ = false;
+        Log("audio: closed");
     }
     if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     startedAudio_ = false;

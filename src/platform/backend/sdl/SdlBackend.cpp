@@ -20,6 +20,7 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Init(const SdlOptions& options) {
     if (window_) return true;
+    if (sdlStarted_) Shutdown();  // what a closed window left
     // One pointer path: no mouse events made from touches, no touches made from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -30,6 +31,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(),
                                 SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("no display");
+    sdlStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -50,6 +52,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
     if (!window_) {
         Fail("no window");
         SDL_Quit();
+        sdlStarted_ = false;
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -107,15 +110,11 @@ void SdlBackend::WaitForAudio() {
     JoinAudio();
 }
 
-void SdlBackend::Shutdown() {
-    JoinAudio();
-    if (&Context().audio() == &audio_) Context().SetAudio(nullptr);
+void SdlBackend::CloseWindow() {
     if (&Context().screenReader() == &renderer_) Context().SetScreenReader(nullptr);
-    audio_.Close();
     // Engine::Current() is the live engine, so this never touches a destroyed one.
     if (attached_ && Engine::HasCurrent() && &Engine::Current() == attached_)
         attached_->SetRenderer(nullptr);
-    attached_ = nullptr;
     if (context_) {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
         renderer_.Shutdown();
@@ -125,7 +124,20 @@ void SdlBackend::Shutdown() {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        Log("sdl: window closed");
+    }
+}
+
+void SdlBackend::Shutdown() {
+    // What the player sees goes first; the sound device may take its time to let go.
+    CloseWindow();
+    JoinAudio();
+    if (&Context().audio() == &audio_) Context().SetAudio(nullptr);
+    audio_.Close();
+    attached_ = nullptr;
+    if (sdlStarted_) {
         SDL_Quit();
+        sdlStarted_ = false;
     }
 }
 

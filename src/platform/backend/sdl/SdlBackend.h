@@ -79,7 +79,11 @@ class SdlBackend : public LoopBackend {
     // Opens the window, the context, the renderer and the sound. False (logged "sdl: ...") when
     // there is no display or no GL ES 3.0; a missing audio device only makes the game silent.
     bool Init(const SdlOptions& options);
-    // Closes everything Init opened; the attached engine, if still alive, draws no more.
+    // Takes the window off the screen at once (the renderer, its context and the window go);
+    // the sound plays on until Shutdown. The attached engine, if still alive, draws no more.
+    void CloseWindow();
+    // Closes everything Init opened, the window first, then the sound device (which may wait
+    // for its opener or its last buffer).
     void Shutdown();
     bool initialized() const { return window_ != nullptr; }
     // Why the last Init failed, in SDL's words.
@@ -123,6 +127,7 @@ class SdlBackend : public LoopBackend {
     void JoinAudio();
 
     SDL_Window* window_ = nullptr;
+    bool sdlStarted_ = false;
     std::string error_;
     void* context_ = nullptr;
     bool vsync_ = true;
