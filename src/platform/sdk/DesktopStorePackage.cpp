@@ -15,7 +15,13 @@ int64_t DesktopStorePackage::ReadBalance(std::string_view itemId) const {
 
 StoreResult DesktopStorePackage::WriteBalances(std::span<const BalanceWrite> writes) {
     const auto write = [&] {
-        for (const BalanceWrite& w : writes) settings_.SetInt(Key(w.itemId), w.balance);
+        for (const BalanceWrite& w : writes) {
+            // A stored value read as the nearest allowed one is put right, not added to.
+            if (w.counted && ReadBalance(w.itemId) == int64_t{w.balance} - w.change)
+                settings_.AddInt(Key(w.itemId), w.change);
+            else
+                settings_.SetInt(Key(w.itemId), w.balance);
+        }
     };
     bool written = false;
     if (writes.size() == 1) {

@@ -65,7 +65,7 @@ StoreResult StoreLedger::Change(const char* what, std::string_view itemId, int a
     if (!item.currency && item.kind == VirtualGood::Kind::Lifetime && next > 1)
         return Refuse(what, itemId, "a lifetime good is owned once at most");
     if (next > INT_MAX) return Refuse(what, itemId, "the balance would overflow");
-    const BalanceWrite write{itemId, static_cast<int>(next)};
+    const BalanceWrite write{itemId, static_cast<int>(next), sign * amount, item.currency};
     if (StoreResult r = WriteBalances({&write, 1}); !r.ok)
         return Refuse(what, itemId, std::move(r.error));
     Queue(it, static_cast<int>(next), sign * amount);
@@ -91,7 +91,8 @@ StoreResult StoreLedger::Buy(std::string_view itemId) {
         return Refuse("buy", itemId,
                       "costs " + std::to_string(item.price) + " " + item.currencyItemId +
                           ", the balance is " + std::to_string(coins));
-    const BalanceWrite writes[] = {{item.currencyItemId, coins - item.price}, {itemId, owned + 1}};
+    const BalanceWrite writes[] = {{item.currencyItemId, coins - item.price, -item.price, true},
+                                   {itemId, owned + 1}};
     if (StoreResult r = WriteBalances(writes); !r.ok)
         return Refuse("buy", itemId, std::move(r.error));
     if (item.price > 0) Queue(currency, coins - item.price, -item.price);

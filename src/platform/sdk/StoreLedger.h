@@ -39,9 +39,13 @@ class StoreLedger : public StorePackage {
     size_t pendingNotifications() const { return queue_.size(); }
 
   protected:
+    // A currency's balance is counted in changes (`change` coins given or taken), so that two
+    // games on one folder add theirs up; a good's is its new balance as it stands.
     struct BalanceWrite {
         std::string_view itemId;
         int balance;
+        int change = 0;
+        bool counted = false;
     };
 
     // What is stored for a catalog item; 0 when nothing is.

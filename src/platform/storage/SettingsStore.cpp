@@ -37,6 +37,11 @@ constexpr const char* kRaiseInt =
     "INSERT INTO settings (key, int_value, text_value) VALUES (?1, ?2, NULL) "
     "ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL "
     "WHERE typeof(settings.int_value) <> 'integer' OR settings.int_value < excluded.int_value";
+constexpr const char* kAddInt =
+    "INSERT INTO settings (key, int_value, text_value) VALUES (?1, ?2, NULL) "
+    "ON CONFLICT (key) DO UPDATE SET int_value = CASE WHEN typeof(settings.int_value) = "
+    "'integer' THEN settings.int_value + excluded.int_value ELSE excluded.int_value END, "
+    "text_value = NULL";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 
@@ -478,6 +483,9 @@ int SettingsStore::WriteHeld(std::string& why) {
                 case OpKind::Raise:
                     run(kRaiseInt, op.key, &op.value);
                     break;
+                case OpKind::Add:
+                    run(kAddInt, op.key, &op.value);
+                    break;
                 case OpKind::Delete:
                     run(kDelete, op.key, nullptr);
                     break;
@@ -540,6 +548,12 @@ void SettingsStore::Apply(const Op& op, Values& into) {
                 it->second = op.value;
             break;
         }
+        case OpKind::Add: {
+            Value& v = into[op.key];
+            if (v.kind != Value::Int) v = Value{Value::Int, 0, {}};
+            v.number += op.value.number;
+            break;
+        }
         case OpKind::Delete:
             into.erase(op.key);
             break;
@@ -563,6 +577,15 @@ void SettingsStore::Change(Op op) {
         case OpKind::Delete:
             std::erase_if(held_, sameKey);
             break;
+        case OpKind::Add: {
+            // Additions in a row are one addition of their sum.
+            auto last = std::find_if(held_.rbegin(), held_.rend(), sameKey);
+            if (last != held_.rend() && last->kind == OpKind::Add) {
+                last->value.number += op.value.number;
+                hold = false;
+            }
+            break;
+        }
         case OpKind::Raise: {
             // Raises in a row are one raise to the highest; after a set or delete, both stay.
             auto last = std::find_if(held_.rbegin(), held_.rend(), sameKey);
@@ -631,6 +654,12 @@ bool SettingsStore::RaiseInt(std::string_view key, int64_t value) {
     const bool higher = (v && v->kind == Value::Int ? v->number : 0) < value;
     Change({OpKind::Raise, std::string(key), {Value::Int, value, {}}});
     return higher;
+}
+
+void SettingsStore::AddInt(std::string_view key, int64_t delta) {
+    Lock lock(mutex_);
+    EnsureOpen();
+    Change({OpKind::Add, std::string(key), {Value::Int, delta, {}}});
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {

@@ -75,6 +75,10 @@ class SettingsStore {
     // absent, not an integer, or lower, as one conditional statement, so no other write can
     // lower it. True when `value` is higher than what GetInt64 read before.
     bool RaiseInt(std::string_view key, int64_t value);
+    // Adds `delta` to the key's integer (absent or not an integer: 0) as one statement of its
+    // own, so a count kept by two games on one folder (coins) loses neither's changes: held
+    // changes land as additions to whatever the file has when they are written.
+    void AddInt(std::string_view key, int64_t delta);
     std::string GetString(std::string_view key);  // absent: ""
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key);
@@ -93,7 +97,7 @@ class SettingsStore {
         int64_t number = 0;
         std::string string;
     };
-    enum class OpKind { Set, Raise, Delete, DeleteAll };
+    enum class OpKind { Set, Raise, Add, Delete, DeleteAll };
     struct Op {
         OpKind kind;
         std::string key;

@@ -1,8 +1,10 @@
 #include "sdk/DesktopStorePackage.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -188,6 +190,79 @@ TEST_F(DesktopStorePackageTest, KilledWhileBuyingLeavesEveryPurchaseWholeOrNotMa
     }
     EXPECT_GE(owned, kRounds) << "a purchase or more a round";
     std::printf("[          ] %d characters bought in %d rounds\n", owned, kRounds);
+}
+
+// Two games on one data folder, both giving coins, killed and started again at random: the one
+// holding the folder writes each give as it comes, the other holds its gives until the folder is
+// free and then adds them to what the file has. No give that reached the file is ever lost.
+TEST_F(DesktopStorePackageTest, TwoGamesGivingCoinsOnOneFolderLoseNone) {
+    constexpr int kRounds = 50;
+    std::mt19937 random(2207);
+    // Each byte a game writes to `acknowledged` is one give it saw reach the file; to `tried`,
+    // one give it is about to make.
+    int acknowledged[2], tried[2];
+    ASSERT_EQ(pipe(acknowledged), 0);
+    ASSERT_EQ(pipe(tried), 0);
+    fcntl(acknowledged[0], F_SETFL, O_NONBLOCK);
+    fcntl(tried[0], F_SETFL, O_NONBLOCK);
+    const auto start = [&] {
+        return test::Spawn([&] {
+            close(acknowledged[0]);
+            close(tried[0]);
+            SettingsStore settings;
+            settings.SetRetryInterval(std::chrono::milliseconds(0));
+            settings.Open(path);
+            DesktopStorePackage store(settings);
+            store.Initialize(catalog);
+            store.DeliverNotifications();
+            int unacknowledged = 0;
+            for (;;) {
+                if (write(tried[1], "x", 1) != 1) _exit(5);
+                if (!store.Give("vc", 1).ok) _exit(4);
+                ++unacknowledged;
+                store.DeliverNotifications();
+                if (!settings.inMemoryOnly() && settings.heldChanges() == 0) {
+                    for (; unacknowledged > 0; --unacknowledged)
+                        if (write(acknowledged[1], "x", 1) != 1) _exit(5);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+    };
+    long long total = 0, attempts = 0;
+    const auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(acknowledged[0], buffer, sizeof buffer)) > 0;) total += n;
+        for (ssize_t n; (n = read(tried[0], buffer, sizeof buffer)) > 0;) attempts += n;
+    };
+    pid_t games[2] = {start(), start()};
+    for (int round = 0; round < kRounds; ++round) {
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        const int which = static_cast<int>(random() % 2);
+        kill(games[which], SIGKILL);
+        ASSERT_EQ(test::ExitOf(games[which]), 128 + SIGKILL);
+        drain();
+        games[which] = start();
+    }
+    for (pid_t& game : games) {
+        kill(game, SIGKILL);
+        ASSERT_EQ(test::ExitOf(game), 128 + SIGKILL);
+    }
+    close(acknowledged[1]);
+    close(tried[1]);
+    drain();
+    close(acknowledged[0]);
+    close(tried[0]);
+
+    SettingsStore settings;
+    ASSERT_TRUE(settings.Open(path)) << log.All();
+    auto store = Ready(settings);
+    const long long coins = store->GetBalance("vc");
+    // A give written just before its game was killed may not have been acknowledged yet.
+    EXPECT_GE(coins, total) << "coins lost";
+    EXPECT_LE(coins, attempts) << "a give counted twice";
+    EXPECT_GT(total, 0) << "the games gave coins";
+    std::printf("[          ] %lld coins in the file, %lld gives acknowledged\n", coins, total);
 }
 
 }  // namespace

@@ -452,6 +452,28 @@ TEST_F(SettingsStoreValues, RetriesComeFromTheNextChangeOrTickOnceDue) {
     EXPECT_EQ(QueryRaw(path, "SELECT count(*) FROM settings"), "3");
 }
 
+// Additions held while another game writes the file land on what it wrote, not over it.
+TEST_F(SettingsStoreValues, HeldAdditionsLandOnWhatTheFileHasMeanwhile) {
+    {
+        SettingsStore first;
+        ASSERT_TRUE(first.Open(path));
+        first.SetInt("coins", 10);
+        first.SetString("text", "not a number");
+        store.SetRetryInterval(std::chrono::milliseconds(0));
+        EXPECT_FALSE(store.Open(path)) << "the first one holds the folder";
+        store.AddInt("coins", 5);
+        store.AddInt("coins", -2);
+        store.AddInt("absent", 7);
+        store.AddInt("text", 4);
+        EXPECT_EQ(store.GetInt("coins"), 13) << "what it read, and its own";
+        first.AddInt("coins", 100);  // the other game's gives meanwhile
+    }
+    EXPECT_TRUE(store.RetryNow()) << log.All();
+    EXPECT_EQ(store.GetInt("coins"), 113);
+    EXPECT_EQ(QueryRaw(path, "SELECT key || '=' || int_value FROM settings ORDER BY key"),
+              "absent=7|coins=113|text=4");
+}
+
 TEST_F(SettingsStoreValues, ASecondInstanceNeverMovesTheFirstOnesFileAside) {
     test::WriteText(path, "not a database");
     FolderLock first;
