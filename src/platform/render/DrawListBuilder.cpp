@@ -258,6 +258,7 @@ void DrawListBuilder::ListUiNode(const SceneObject& o, const RectFrame& parent, 
             it.text = text->text;
             it.fontSize = text->fontSize;
             it.bold = text->bold;
+            it.face = text->face;
             it.align = text->align;
         } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
             if (!Drawable(*mr)) continue;

@@ -348,6 +348,7 @@ TEST_F(DrawLists, TheSignatureChangesWithEverythingThatShowsAndOnlyThen) {
         {"text string", [&] { text->SetText("13"); }},
         {"text size", [&] { text->fontSize = 20; }},
         {"text style", [&] { text->bold = false; }},
+        {"text face", [&] { text->face = TextFace::Display; }},
         {"raw image pixels", [&] { ++raw->texture->version; }},
         {"particles moved", [&] { Step(); }},
         {"camera moved",

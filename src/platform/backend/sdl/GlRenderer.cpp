@@ -608,7 +608,7 @@ bool GlRenderer::PlaceText(const DrawItem& item, TextQuad& out) {
     const int pixelSize = static_cast<int>(std::lround(item.fontSize * scale));
     const int wrap = std::max(0, static_cast<int>(std::lround(f.size().x * scale)));
     const TextCache::Entry* e =
-        text_.Get(item.text, pixelSize, item.bold, wrap, item.align, frame_);
+        text_.Get(item.text, pixelSize, item.bold, item.face, wrap, item.align, frame_);
     if (!e) return false;
     const glm::vec2 size = glm::vec2(e->width, e->height) / scale;
     glm::vec2 min;
