@@ -77,6 +77,9 @@ const Color kRubyColor{0.886f, 0.094f, 0.431f, 1};
 // A colour switcher floats above the cube's path: the cube runs under it and it rises out of
 // the way as it swells.
 constexpr float kSwitcherHeight = 1.0f;
+// A haze over the far end of the view, over the top part of the screen.
+const Color kHaze{1, 1, 1, 0.3f};
+constexpr float kHazeHeight = 0.6f;
 // Shadows are soft: a light blob, darkest in its middle, a hair above the floor.
 constexpr float kShadowLift = 0.02f;
 constexpr float kRubyShadowAlpha = 0.42f;
@@ -280,6 +283,9 @@ void Scene0::Build(Engine& e) {
     camObj->SetTag("MainCamera");
     auto* camera = camObj->AddComponent<vx::Camera>();
     camera->backgroundColor = themes[0].background;
+    // The sky pales towards the far end of the path, whatever the theme's colour.
+    camera->horizonColor = kHaze;
+    camera->horizonHeight = kHazeHeight;
     camera->fieldOfView = 50;
     auto* cameraService = rig->AddComponent<CameraService>();
     cameraService->target = playerObj;

@@ -128,6 +128,8 @@ void DrawList::Seal() {
     h.Vec(screen);
     h.Word(view.present);
     h.Vec(view.background);
+    h.Vec(view.horizon);
+    h.Float(view.horizonHeight);
     if (view.present) {
         h.Mat(view.viewProj);
         h.Vec(view.right);

@@ -356,6 +356,7 @@ TEST_F(DrawLists, TheSignatureChangesWithEverythingThatShowsAndOnlyThen) {
              camera->transform().SetPosition({0, 1, -10});
          }},
         {"background", [&] { camera->backgroundColor.r = 0; }},
+        {"horizon", [&] { camera->horizonColor.a = 0.3f; }},
         {"canvas order", [&] { other->sortingOrder = -1; }},
         {"hidden", [&] { sprite->SetEnabled(false); }},
     };
