@@ -269,6 +269,16 @@ void Scene0::Build(Engine& e) {
     player->platformColliderLayerMask = vx::LayerBit(kGroundLayer);
     player->cube = cube;
     player->moveSpeed = Layouts::kStartSpeed;
+    // The puff of dust where the cube drops off the path: pale, with a share of the floor's
+    // colour (the player sets it when it drops).
+    auto* puff = e.Create("FallPuff")->AddComponent<vx::ParticleSystem>();
+    puff->palette = {kWhite, Color(0.92f, 0.93f, 0.96f, 1), Themes::All()[0].floor};
+    puff->burstCount = 32;
+    puff->startSpeed = 3.0f;
+    puff->startSize = 0.21f;
+    puff->startLifetime = 0.55f;
+    puff->gravity = 1.5f;
+    player->fallPuff = puff;
     // The look the cube has until a saved character replaces it: the first, free one.
     player->SetNewCharacter(a.characters[0]->GetComponent<ItemInfo>()->itemMeshObject);
 

@@ -11,6 +11,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/Ruby.h"
 #include "render/Camera.h"
+#include "render/ParticleSystem.h"
 #include "screens/Buttons.h"
 #include "screens/UI.h"
 #include "screens/UIGameOver.h"
@@ -67,6 +68,10 @@ TEST_F(FinishedPicture, GameOverPages) {
     UseTheme(2);
     Frame(20);
     Tap({180, 200});
+    // The drop off the path: the puff and the camera's knock.
+    for (int i = 0; i < 300 && !Player::Instance->fallPuff->isPlaying(); ++i) Frame();
+    Frame(5);
+    Keep("fall_puff");
     for (int i = 0; i < 300 && !UIGameOver::Instance; ++i) Frame();
     Frame(60);
     Keep("gameover");
