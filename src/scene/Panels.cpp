@@ -654,6 +654,13 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     Display(ui.bestScore.get());
     TextOutline::Add(e, *ui.score, kLargeOutline);
     TextOutline::Add(e, *ui.bestScore, kSmallOutline);
+    // Under the best score when the run beat it: on a plate of its own, readable on every sky.
+    SceneObject* newBest = Node(e, "NewBest", scoreParent, {0.5f, 1}, {0, -336}, {268, 62});
+    RoundedBox(e, "Shadow", newBest, kShade, kCentre, {0, -5}, {268, 62}, 31, false);
+    RoundedBox(e, "Plate", newBest, kGold, kCentre, {0, 0}, {268, 62}, 31, false);
+    Display(Label(e, "Text", newBest, "NEW BEST", 38, kInk, kCentre, {0, -1}, {240, 56}));
+    newBest->SetActive(false);
+    ui.newBest = newBest;
     SceneObject* rubyParent = Group(e, "Coins", overlay);
     RoundedBox(e, "Pill", rubyParent, Color(0, 0, 0, 0.16f), {1, 1}, {-122, -64}, {212, 76}, 38,
                false);

@@ -394,6 +394,7 @@ void Scene0::Build(Engine& e) {
     score->rubyParent = screens.rubyParent;
     score->UIGamePlayScore = screens.score;
     score->UIBestScore = screens.bestScore;
+    score->UINewBest = screens.newBest;
     score->UIGamePlayRuby = screens.coins;
     score->bestScoreParticle = celebration->GetComponent<vx::ParticleSystem>();
 

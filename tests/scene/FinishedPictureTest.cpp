@@ -5,6 +5,7 @@
 #include "PictureShots.h"
 #include "app/Autopilot.h"
 #include "core/Engine.h"
+#include "gameplay/CONSTANT.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/Platform.h"
 #include "gameplay/PlatformSet.h"
@@ -15,6 +16,7 @@
 #include "screens/Buttons.h"
 #include "screens/UI.h"
 #include "screens/UIGameOver.h"
+#include "storage/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace {
@@ -84,6 +86,18 @@ TEST_F(FinishedPicture, GameOverPages) {
     Buttons::Instance->Purchase();
     Frame(30);
     Keep("gameover_coins");
+}
+
+TEST_F(FinishedPicture, GameOverWithANewBest) {
+    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 8);
+    Play();
+    Frame(20);
+    ScoreManager::score = 12;
+    ScoreManager::SetNumber(*ScoreManager::Instance->UIGamePlayScore, 12);
+    GameManager::Instance->DoGameOver();
+    for (int i = 0; i < 300 && !UIGameOver::Instance; ++i) Frame();
+    Frame(70);  // the first bursts of confetti are up
+    Keep("gameover_new_best");
 }
 
 }  // namespace
