@@ -563,6 +563,28 @@ TEST_F(UiText, TheDisplayFaceDrawsLettersOfItsOwn) {
     EXPECT_EQ(Frame().rgba, body.rgba);
 }
 
+// A figure in the display face beside a word in the body face reads as one line: the two faces'
+// capitals share their middle.
+TEST_F(UiText, TheDisplayFacesCapitalsStandWhereTheBodyFacesDo) {
+    auto inkMiddle = [](const Texture& f) {
+        int lo = f.height, hi = -1;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (PixelAt(f, x, y).r > 150) lo = std::min(lo, y), hi = std::max(hi, y);
+        return (lo + hi) / 2.0f;
+    };
+    for (float size : {40.0f, 80.0f, 150.0f}) {
+        SCOPED_TRACE(size);
+        Text* t = AddText("HEXE", TextAlign::Center);
+        t->fontSize = size;
+        const float body = inkMiddle(Frame());
+        t->face = TextFace::Display;
+        const float display = inkMiddle(Frame());
+        EXPECT_NEAR(display, body, 1.0f);
+        t->object().SetActive(false);
+    }
+}
+
 TEST_F(UiText, WithoutItsFileTheDisplayFaceIsTheBoldBodyFace) {
     namespace fs = std::filesystem;
     const fs::path folder =

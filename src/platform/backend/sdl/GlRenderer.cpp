@@ -660,7 +660,7 @@ bool GlRenderer::PlaceText(const DrawItem& item, TextQuad& out) {
             min.x = (f.min.x + f.max.x - size.x) * 0.5f;
             break;
     }
-    min.y = (f.min.y + f.max.y - size.y) * 0.5f;
+    min.y = (f.min.y + f.max.y - size.y) * 0.5f + static_cast<float>(e->lift) / scale;
     const glm::vec2 px0 = f.ToScreen(min), px1 = f.ToScreen(min + size);
     const bool upright =
         std::abs(px1.x - px0.x - e->width) < 0.01f && std::abs(px1.y - px0.y - e->height) < 0.01f;

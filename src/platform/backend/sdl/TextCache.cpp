@@ -166,7 +166,21 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     return &slot->entry;
 }
 
+int TextCache::CapsBelowMiddle(TTF_Font* font) {
+    int minX = 0, maxX = 0, minY = 0, capTop = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &capTop, &advance) != 0) return 0;
+    return (2 * TTF_FontAscent(font) - capTop - TTF_FontHeight(font)) / 2;
+}
+
 bool TextCache::Render(Slot& slot) {
+    // Each face is measured as soon as it is found: finding another may close the ones open.
+    int lift = 0;
+    if (slot.face == TextFace::Display && !display_.empty()) {
+        TTF_Font* body = FontFor(slot.pixelSize, true, TextFace::Body);
+        const int bodyCaps = body ? CapsBelowMiddle(body) : 0;
+        TTF_Font* display = FontFor(slot.pixelSize, true, TextFace::Display);
+        if (body && display) lift = CapsBelowMiddle(display) - bodyCaps;
+    }
     TTF_Font* font = FontFor(slot.pixelSize, slot.bold, slot.face);
     if (!font) return false;
     TTF_SetFontWrappedAlign(font, WrappedAlign(slot.align));
@@ -194,6 +208,7 @@ bool TextCache::Render(Slot& slot) {
     }
     e.width = rgba->w;
     e.height = rgba->h;
+    e.lift = lift;
     int x0 = e.width, y0 = e.height, x1 = -1, y1 = -1;
     for (int y = 0; y < e.height; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;

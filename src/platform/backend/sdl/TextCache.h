@@ -31,6 +31,9 @@ class TextCache {
         // side so a filtered edge stays whole: drawing only this part draws the same picture
         // and fills far fewer pixels (a wrapped line is as wide as its box).
         int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+        // Pixels to lift the texture by so its capitals stand where the body face's capitals of
+        // the same size would (the faces place them differently in their lines); 0 for the body.
+        int lift = 0;
     };
 
     // The display face's file: titles and numbers.
@@ -72,6 +75,8 @@ class TextCache {
         TTF_Font* font;
     };
     TTF_Font* FontFor(int pixelSize, bool bold, TextFace face);
+    // How far below the middle of a line the middle of the capitals lies, in pixels.
+    static int CapsBelowMiddle(TTF_Font* font);
     bool Render(Slot& slot);
 
     const GlApi* gl_ = nullptr;
