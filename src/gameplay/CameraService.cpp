@@ -1,6 +1,7 @@
 #include "gameplay/CameraService.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -21,8 +22,28 @@ void CameraService::OnFrame() {
     if (!mainCamera) return;
     const glm::vec3& p = GlobalData::isInGamePlay ? gamePlayPosition : initialPosition;
     vx::Transform& cam = mainCamera->transform();
-    const float f = std::clamp(vx::Time::deltaTime() / 0.4f, 0.0f, 1.0f);
-    cam.SetLocalPosition(glm::mix(cam.localPosition(), p, f));
+    const float dt = vx::Time::deltaTime();
+    const float f = std::clamp(dt / 0.4f, 0.0f, 1.0f);
+    // The shake rides on the eased place and never feeds back into it.
+    const glm::vec3 rest = glm::mix(shaken_ ? rest_ : cam.localPosition(), p, f);
+    shaken_ = false;
+    if (isShaking()) shakeTime_ += dt;
+    if (!isShaking()) {
+        cam.SetLocalPosition(rest);
+        return;
+    }
+    // Two swings of unrelated rates, sideways and up, fading as the square of the time left.
+    const float t = shakeTime_, left = 1 - t / shakeLength_;
+    const glm::vec3 swing(std::sin(t * 97.0f), 0.7f * std::sin(t * 131.0f + 1.3f), 0);
+    rest_ = rest;
+    shaken_ = true;
+    cam.SetLocalPosition(rest + swing * (shakeStrength_ * left * left));
+}
+
+void CameraService::Shake(float strength, float seconds) {
+    shakeStrength_ = strength;
+    shakeLength_ = std::max(0.0f, seconds);
+    shakeTime_ = 0;
 }
 
 void CameraService::OnAfterUpdate() {

@@ -26,4 +26,16 @@ class CameraService : public vx::ComponentOf<CameraService> {
     // Each frame the camera covers frame time / 0.4 of the remaining way to its position.
     void OnFrame() override;
     void OnAfterUpdate() override;
+
+    // A knock: for `seconds` of scaled time the camera swings about the place the easing gives
+    // it, by up to `strength` units and fading out; then it stands exactly where the easing alone
+    // would have put it. A new shake replaces one under way.
+    void Shake(float strength, float seconds);
+    bool isShaking() const { return shakeTime_ < shakeLength_; }
+
+  private:
+    float shakeStrength_ = 0, shakeLength_ = 0, shakeTime_ = 0;
+    // Where the easing has the camera while a shake moves it off that place.
+    glm::vec3 rest_{0};
+    bool shaken_ = false;
 };

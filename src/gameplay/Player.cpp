@@ -9,6 +9,7 @@
 #include "economy/PurchaseManager.h"
 #include "foundation/Actions.h"
 #include "gameplay/CONSTANT.h"
+#include "gameplay/CameraService.h"
 #include "gameplay/ColorSwitcher.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalData.h"
@@ -19,6 +20,7 @@
 #include "gameplay/Ruby.h"
 #include "gameplay/ScoreManager.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
 #include "screens/SoundManager.h"
 #include "screens/Tutorial.h"
 #include "screens/UI.h"
@@ -130,8 +132,24 @@ vx::Sequence Player::FallPlayer() {
     const glm::vec3 p = transform().position();
     co_await Start(Actions::Move(&object(), {p.x, 0.33f, p.z}, 0.1f));
     Play(&SoundManager::gameOver);
+    Impact({p.x, 0.33f, p.z});
     Start(Actions::Move(&object(), {p.x, -20.0f, p.z}, 0.5f));
     if (UI::Instance) UI::Instance->ShowGameOverMenu();
+}
+
+// The drop lands with a puff where the cube leaves the path, in the floor's colour, and a short
+// shake of the camera.
+void Player::Impact(const glm::vec3& at) {
+    if (fallPuff) {
+        vx::ParticleSystem& puff = *fallPuff;
+        if (PlatformManager::Instance && PlatformManager::Instance->floorMaterial &&
+            !puff.palette.empty())
+            puff.palette.back() = PlatformManager::Instance->floorMaterial->color;
+        puff.transform().SetPosition(at);
+        puff.Play();
+    }
+    if (CameraService::Instance)
+        CameraService::Instance->Shake(fallShakeStrength, fallShakeSeconds);
 }
 
 void Player::OnTriggerBegin(vx::Collider& other) {

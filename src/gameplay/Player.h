@@ -13,6 +13,9 @@
 #include "foundation/GameStatic.h"
 
 class PlatformCollider;
+namespace vx {
+class ParticleSystem;
+}
 
 // The cube. It runs forward by itself; each tap (a press anywhere the UI does not take) scores,
 // steps up the speed and moves it between the centre lane and the side of the set under it. When
@@ -30,6 +33,9 @@ class Player : public vx::ComponentOf<Player> {
     };
     // The length of the ground ray cast down from the cube's centre.
     static constexpr float groundRayLength = 1.0f;
+    // The knock of the cube dropping off the path: the camera's shake, in units and seconds.
+    static constexpr float fallShakeStrength = 0.16f;
+    static constexpr float fallShakeSeconds = 0.3f;
 
     uint32_t platformColliderLayerMask = 0;  // layers the ground ray may hit
     vx::Handle<vx::SceneObject> cube;        // carries the character mesh
@@ -44,6 +50,8 @@ class Player : public vx::ComponentOf<Player> {
     vx::Handle<PlatformCollider> platformCollider;
     vx::Handle<vx::SceneObject> platformColliderObj;
     std::vector<SpeedStep> speedSteps{{10, 8.0f}, {20, 8.5f}, {30, 9.0f}, {40, 10.0f}};
+    // The puff where the cube drops off the path; an object of its own, so it stays there.
+    vx::Handle<vx::ParticleSystem> fallPuff;
 
     void OnWake() override;
     // Puts on the saved character.
@@ -74,4 +82,5 @@ class Player : public vx::ComponentOf<Player> {
     void Move();
     void UpdateDifficulty();
     vx::Sequence FallPlayer();
+    void Impact(const glm::vec3& at);
 };

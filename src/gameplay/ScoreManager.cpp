@@ -35,12 +35,14 @@ void ScoreManager::IncreaseScore() {
 
 void ScoreManager::ResetScore() {
     score = 0;
+    isNewBest = false;
     if (UIGamePlayScore) UIGamePlayScore->SetText("0");
 }
 
 void ScoreManager::SetBestScore(std::function<void(bool)> isToCelebrate) {
     // Compare-and-set: no other write, here or in another instance, can lower the best.
-    if (!vx::SettingsStore::Get().RaiseInt(CONSTANT::BEST_SCORE_KEY, score)) return;
+    isNewBest = vx::SettingsStore::Get().RaiseInt(CONSTANT::BEST_SCORE_KEY, score);
+    if (!isNewBest) return;
     SocialService::SetScore(score);
     if (score > 5 && isToCelebrate) isToCelebrate(true);
 }
@@ -73,6 +75,11 @@ void ScoreManager::SetScoreToGameOverUI() {
     char buffer[20] = "BEST ";
     const auto end = std::to_chars(buffer + 5, buffer + sizeof buffer, GetBestScore()).ptr;
     UIBestScore->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+    if (!UINewBest) return;
+    UINewBest->SetActive(isNewBest);
+    if (!isNewBest) return;
+    UINewBest->transform().SetLocalScale({0.4f, 0.4f, 0});
+    Start(Actions::ZoomTo(UINewBest, {1, 1, 0}, 0.25f));
 }
 
 vx::Sequence ScoreManager::HideCelebration() {

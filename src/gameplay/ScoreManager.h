@@ -18,12 +18,16 @@ class ScoreManager : public vx::ComponentOf<ScoreManager> {
     // Both survive scene reloads.
     static inline GameStatic<int> score = 0;
     static inline GameStatic<int> currentRuby = 0;  // the coin balance last shown
+    // The run that ended beat the stored best; cleared with the score when a scene starts.
+    static inline GameStatic<bool> isNewBest = false;
 
     vx::Handle<vx::SceneObject> scoreParent;
     vx::Handle<vx::SceneObject> rubyParent;
     vx::Handle<vx::Text> UIGamePlayScore;
     vx::Handle<vx::Text> UIBestScore;
     vx::Handle<vx::Text> UIGamePlayRuby;
+    // The "NEW BEST" line under the best score, shown with it when the run beat the best.
+    vx::Handle<vx::SceneObject> UINewBest;
     vx::Handle<vx::ParticleSystem> bestScoreParticle;
 
     void OnWake() override;
@@ -32,7 +36,8 @@ class ScoreManager : public vx::ComponentOf<ScoreManager> {
     vx::Sequence IncreasingScore();
     void IncreaseScore();
     void ResetScore();
-    // Saves `score` as the best when it beats the stored one; `isToCelebrate(true)` above 5.
+    // Saves `score` as the best when it beats the stored one (and notes it in `isNewBest`);
+    // `isToCelebrate(true)` above 5.
     void SetBestScore(std::function<void(bool)> isToCelebrate);
     int GetBestScore();
     void SetLastScore();
@@ -40,6 +45,7 @@ class ScoreManager : public vx::ComponentOf<ScoreManager> {
     void ShowBestScoreCelebration();
     // The scene reload that follows clears the celebration.
     void HideBestScoreCelebration();
+    // "BEST " and the best score, and the "NEW BEST" line, which pops in, iff the run beat it.
     void SetScoreToGameOverUI();
     // Nothing starts it.
     vx::Sequence HideCelebration();

@@ -131,7 +131,8 @@ vx::Button* OfferCard(Engine& e, const std::string& name, SceneObject* parent, v
     if (!reward.empty()) {
         // Left of the amount, clear of its first figure.
         Picture(e, "RewardIcon", root, vx::PictureId::Ruby, kRuby, kCentre, {-52, -34}, {30, 30});
-        vx::Text* t = Label(e, "Reward", root, reward, 32, kInk, kCentre, {12, -34}, {90, 40});
+        vx::Text* t =
+            Display(Label(e, "Reward", root, reward, 32, kInk, kCentre, {12, -34}, {90, 40}));
         t->align = vx::TextAlign::Left;
     }
     Label(e, "Caption", root, caption, 19, Color(kInk.r, kInk.g, kInk.b, 0.75f), kCentre,
@@ -176,9 +177,9 @@ SceneObject* MakeHomeMenu(Engine& e) {
     RoundedBox(e, "Shadow", mark, kShade, kCentre, {6, -6}, {128, 128}, 26, false);
     RoundedBox(e, "Face", mark, kWhite, kCentre, {0, 0}, {128, 128}, 26, false);
     RoundedBox(e, "Core", mark, kCoral, kCentre, {0, 0}, {58, 58}, 12, false);
-    TextOutline::Add(e,
-                     *Label(e, "Title", logo, "VEXLOR", 128, kWhite, kCentre, {0, -40}, {640, 116}),
-                     kLargeOutline);
+    TextOutline::Add(
+        e, *Display(Label(e, "Title", logo, "VEXLOR", 128, kWhite, kCentre, {0, -40}, {640, 116})),
+        kLargeOutline);
     TextOutline::Add(
         e,
         *Label(e, "Tagline", logo, "ONE TAP. ONE PATH.", 32, kWhite, kCentre, {0, -124}, {640, 50}),
@@ -326,7 +327,7 @@ SceneObject* MakePurchasePage(Engine& e) {
     auto* screen = root->AddComponent<UIPurchase>();
     screen->canvas = root->AddComponent<vx::Canvas>();
     Backdrop(e, "Backdrop", root, kNight);
-    Label(e, "Title", root, "CHARACTERS", 56, kWhite, {0.5f, 1}, {0, -160}, {440, 80});
+    Display(Label(e, "Title", root, "CHARACTERS", 56, kWhite, {0.5f, 1}, {0, -160}, {440, 80}));
     // The stage: a soft light the chosen character stands in.
     Picture(e, "Stage", root, vx::PictureId::Circle, Color(kGold.r, kGold.g, kGold.b, 0.16f),
             kCentre, {0, 0}, {330, 330});
@@ -346,8 +347,8 @@ SceneObject* MakePurchasePage(Engine& e) {
     SceneObject* balance = Node(e, "Balance", root, {0.5f, 1}, {0, -262}, pill);
     RoundedBox(e, "Face", balance, Color(1, 1, 1, 0.12f), kCentre, {0, 0}, pill, pill.y / 2, false);
     Picture(e, "Icon", balance, vx::PictureId::Ruby, kRuby, kCentre, {-pill.x / 2, 0}, {64, 64});
-    screen->currency =
-        Label(e, "Value", balance, "0", 46, kWhite, kCentre, {0, 0}, {pill.x - 2 * 36, 70});
+    screen->currency = Display(
+        Label(e, "Value", balance, "0", 46, kWhite, kCentre, {0, 0}, {pill.x - 2 * 36, 70}));
     auto* shake = balance->AddComponent<vx::Animator>();
     shake->states.push_back({"Idle", nullptr, ""});
     shake->states.push_back({"NotEnoughVC", ShakeClip(), "Idle"});
@@ -381,7 +382,7 @@ SceneObject* GiftPage(Engine& e, const std::string& name, const std::string& tit
     Picture(e, "LightCore", root, vx::PictureId::Circle, Color(light.r, light.g, light.b, 0.1f),
             kCentre, {0, 20}, {460, 460});
     // Below the back button, so the two never touch.
-    Label(e, "Title", root, title, 60, kWhite, {0.5f, 1}, {0, -200}, {640, 90});
+    Display(Label(e, "Title", root, title, 60, kWhite, {0.5f, 1}, {0, -200}, {640, 90}));
     Label(e, "Line", root, line, 32, Color(1, 1, 1, 0.7f), {0.5f, 1}, {0, -274}, {640, 50});
     return root;
 }
@@ -530,7 +531,8 @@ SceneObject* MakeFreeGift(Engine& e) {
     gift->UIGiftBoxHolder = holder;
 
     // What was won: the amount, large, on a ruby.
-    vx::Text* value = Label(e, "GiftValue", root, "20", 210, kGold, kCentre, {50, 20}, {400, 240});
+    vx::Text* value =
+        Display(Label(e, "GiftValue", root, "20", 210, kGold, kCentre, {50, 20}, {400, 240}));
     Picture(e, "Ruby", &value->object(), vx::PictureId::Ruby, kRuby, kCentre, {-210, 0},
             {120, 120});
     Label(e, "Caption", &value->object(), "COINS FOR YOU", 40, Color(1, 1, 1, 0.85f), kCentre,
@@ -615,8 +617,8 @@ SceneObject* MakeCharacterGift(Engine& e) {
     RoundedBox(e, "Face", use, kGold, kCentre, {0, 0}, pill, pill.y / 2, true);
     Label(e, "Label", use, "OPEN", 44, kInk, kCentre, {-66, 0}, {170, 70});
     Picture(e, "Ruby", use, vx::PictureId::Ruby, kRuby, kCentre, {44, 0}, {44, 44});
-    vx::Text* price = Label(e, "Price", use, Coins(PurchaseManager::kCharacterPrice), 44, kInk,
-                            kCentre, {116, 0}, {110, 70});
+    vx::Text* price = Display(Label(e, "Price", use, Coins(PurchaseManager::kCharacterPrice), 44,
+                                    kInk, kCentre, {116, 0}, {110, 70}));
     price->align = vx::TextAlign::Left;
     auto* useButton = use->AddComponent<vx::Button>();
     useButton->pressedScale = kPressedScale;
@@ -662,8 +664,17 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     ui.bestScore =
         Label(e, "BestScore", scoreParent, "BEST 0", 44, kWhite, {0.5f, 1}, {0, -262}, {500, 56});
     ui.bestScore->object().SetActive(false);
+    Display(ui.score.get());
+    Display(ui.bestScore.get());
     TextOutline::Add(e, *ui.score, kLargeOutline);
     TextOutline::Add(e, *ui.bestScore, kSmallOutline);
+    // Under the best score when the run beat it: on a plate of its own, readable on every sky.
+    SceneObject* newBest = Node(e, "NewBest", scoreParent, {0.5f, 1}, {0, -336}, {268, 62});
+    RoundedBox(e, "Shadow", newBest, kShade, kCentre, {0, -5}, {268, 62}, 31, false);
+    RoundedBox(e, "Plate", newBest, kGold, kCentre, {0, 0}, {268, 62}, 31, false);
+    Display(Label(e, "Text", newBest, "NEW BEST", 38, kInk, kCentre, {0, -1}, {240, 56}));
+    newBest->SetActive(false);
+    ui.newBest = newBest;
     SceneObject* rubyParent = Group(e, "Coins", overlay);
     // Wide enough for the widest count ("9.99M") and its outline, right-aligned by the ruby.
     RoundedBox(e, "Pill", rubyParent, Color(0, 0, 0, 0.16f), {1, 1}, {-137, -64}, {242, 76}, 38,
@@ -671,6 +682,7 @@ SceneUI MakeSceneUI(Engine& e, const Templates& templates) {
     Picture(e, "CoinIcon", rubyParent, vx::PictureId::Ruby, kRuby, {1, 1}, {-56, -64}, {50, 50});
     ui.coins = Label(e, "CoinText", rubyParent, "0", 44, kWhite, {1, 1}, {-171, -64}, {160, 64});
     ui.coins->align = vx::TextAlign::Right;
+    Display(ui.coins.get());
     TextOutline::Add(e, *ui.coins, kSmallOutline);
     overlay->SetActive(false);
     ui.gamePlay = overlay;

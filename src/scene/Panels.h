@@ -32,6 +32,7 @@ struct SceneUI {
     vx::Handle<vx::SceneObject> gamePlay;  // the in-play overlay
     vx::Handle<vx::SceneObject> scoreParent, rubyParent;
     vx::Handle<vx::Text> score, bestScore, coins;
+    vx::Handle<vx::SceneObject> newBest;
     vx::Handle<Tutorial> tutorial;
 };
 SceneUI MakeSceneUI(vx::Engine& e, const Templates& templates);

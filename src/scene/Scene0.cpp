@@ -77,6 +77,9 @@ const Color kRubyColor{0.886f, 0.094f, 0.431f, 1};
 // A colour switcher floats above the cube's path: the cube runs under it and it rises out of
 // the way as it swells.
 constexpr float kSwitcherHeight = 1.0f;
+// A haze over the far end of the view, over the top part of the screen.
+const Color kHaze{1, 1, 1, 0.3f};
+constexpr float kHazeHeight = 0.6f;
 // Shadows are soft: a light blob, darkest in its middle, a hair above the floor.
 constexpr float kShadowLift = 0.02f;
 constexpr float kRubyShadowAlpha = 0.42f;
@@ -266,6 +269,16 @@ void Scene0::Build(Engine& e) {
     player->platformColliderLayerMask = vx::LayerBit(kGroundLayer);
     player->cube = cube;
     player->moveSpeed = Layouts::kStartSpeed;
+    // The puff of dust where the cube drops off the path: pale, with a share of the floor's
+    // colour (the player sets it when it drops).
+    auto* puff = e.Create("FallPuff")->AddComponent<vx::ParticleSystem>();
+    puff->palette = {kWhite, Color(0.92f, 0.93f, 0.96f, 1), Themes::All()[0].floor};
+    puff->burstCount = 32;
+    puff->startSpeed = 3.0f;
+    puff->startSize = 0.21f;
+    puff->startLifetime = 0.55f;
+    puff->gravity = 1.5f;
+    player->fallPuff = puff;
     // The look the cube has until a saved character replaces it: the first, free one.
     player->SetNewCharacter(a.characters[0]->GetComponent<ItemInfo>()->itemMeshObject);
 
@@ -280,6 +293,9 @@ void Scene0::Build(Engine& e) {
     camObj->SetTag("MainCamera");
     auto* camera = camObj->AddComponent<vx::Camera>();
     camera->backgroundColor = themes[0].background;
+    // The sky pales towards the far end of the path, whatever the theme's colour.
+    camera->horizonColor = kHaze;
+    camera->horizonHeight = kHazeHeight;
     camera->fieldOfView = 50;
     auto* cameraService = rig->AddComponent<CameraService>();
     cameraService->target = playerObj;
@@ -378,6 +394,7 @@ void Scene0::Build(Engine& e) {
     score->rubyParent = screens.rubyParent;
     score->UIGamePlayScore = screens.score;
     score->UIBestScore = screens.bestScore;
+    score->UINewBest = screens.newBest;
     score->UIGamePlayRuby = screens.coins;
     score->bestScoreParticle = celebration->GetComponent<vx::ParticleSystem>();
 

@@ -76,7 +76,8 @@ void ServiceScreens::Make(Engine& e) {
     button->pressedScale = 0.92f;
     button->AddListener(screens, &ServiceScreens::Close);
 
-    screens->title = Label(e, "Title", canvasObj, "", 48, kWhite, kTop, {0, -82}, {470, 80});
+    screens->title =
+        Display(Label(e, "Title", canvasObj, "", 48, kWhite, kTop, {0, -82}, {470, 80}));
     screens->badge_[0] = Badge(e, "LeaderboardBadge", canvasObj, {0, 0}, 124,
                                vx::PictureId::Leaderboard, kGold, kWhite);
     screens->badge_[1] =
@@ -162,13 +163,13 @@ void ServiceScreens::ShowLeaderboard(std::string_view player,
         const Color ink = r.mine ? kInk : kWhite;
         Picture(e, "Face", row, vx::PictureId::Round, fill, kCentre, {0, 0}, {kRowWidth, kHeight})
             ->cornerRadius = kHeight / 2;
-        Label(e, "Rank", row, std::to_string(r.rank), 32, r.mine ? kInk : kDim, kCentre, {-262, 0},
-              {64, kHeight});
+        Display(Label(e, "Rank", row, std::to_string(r.rank), 32, r.mine ? kInk : kDim, kCentre,
+                      {-262, 0}, {64, kHeight}));
         // Clear of the best's tag and the score, left-aligned where the rank ends.
         Label(e, "Player", row, r.player, 32, ink, kCentre, {-100, 0}, {240, kHeight},
               vx::TextAlign::Left);
-        Label(e, "Score", row, Grouped(r.score), 36, ink, kCentre, {220, 0}, {150, kHeight},
-              vx::TextAlign::Right);
+        Display(Label(e, "Score", row, Grouped(r.score), 36, ink, kCentre, {220, 0}, {150, kHeight},
+                      vx::TextAlign::Right));
         if (r.mine) {
             Picture(e, "Best", row, vx::PictureId::Star, kInk, kCentre, {116, 0}, {40, 40});
             Label(e, "BestTag", row, "BEST", 22, kInk, kCentre, {60, 0}, {80, kHeight});

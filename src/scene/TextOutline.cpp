@@ -48,6 +48,7 @@ void TextOutline::Follow(vx::Text& copy, vx::Color color, float alpha) const {
     if (copy.text != s.text) copy.text = s.text;
     copy.fontSize = s.fontSize;
     copy.bold = s.bold;
+    copy.face = s.face;
     copy.align = s.align;
     copy.color = vx::Color(color.r, color.g, color.b, color.a * alpha);
 }

@@ -44,6 +44,12 @@ inline vx::Text* Label(vx::Engine& e, const std::string& name, vx::SceneObject* 
     return t;
 }
 
+// Titles and numbers are set in the display face; everything else keeps the body face.
+inline vx::Text* Display(vx::Text* t) {
+    t->face = vx::TextFace::Display;
+    return t;
+}
+
 // An image of `sprite` in `color`; it takes presses only when `raycastTarget`.
 inline vx::Image* Picture(vx::Engine& e, const std::string& name, vx::SceneObject* parent,
                           vx::PictureId sprite, vx::Color color, glm::vec2 anchor, glm::vec2 pos,

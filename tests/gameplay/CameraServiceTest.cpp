@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "core/Time.h"
@@ -96,6 +100,83 @@ TEST_F(CameraRig, AtTimeScaleZeroTheCameraStandsButTheRigStillFollows) {
     Step(30);
     EXPECT_EQ(cameraLocal(), frozen);
     EXPECT_EQ(rig->transform().position(), glm::vec3(0, 0.5f, 3));
+}
+
+// The camera's local place, frame by frame, from 5 frames into play; with a shake started there
+// when `shake`.
+std::vector<glm::vec3> Trajectory(CameraRig& rig, const std::function<void()>& step,
+                                  const std::function<glm::vec3()>& at, bool shake) {
+    GlobalData::isInGamePlay = true;
+    for (int i = 0; i < 5; ++i) step();
+    if (shake) CameraService::Instance->Shake(0.2f, 0.3f);
+    std::vector<glm::vec3> out;
+    for (int i = 0; i < 60; ++i) {
+        step();
+        out.push_back(at());
+    }
+    return out;
+}
+
+class CameraShake : public CameraRig {
+  protected:
+    std::vector<glm::vec3> Run(bool shake) {
+        return Trajectory(
+            *this, [this] { Step(); }, [this] { return cameraLocal(); }, shake);
+    }
+};
+
+TEST_F(CameraShake, SwingsForAFewFramesThenStandsExactlyWhereTheEasingPutsIt) {
+    const std::vector<glm::vec3> calm = Run(false);
+    TearDown();
+    SetUp();
+    const std::vector<glm::vec3> shaken = Run(true);
+    // 0.3 s at 60 frames a second: the camera is off its place in the first 17 frames, by no
+    // more than the strength, while it still glides towards the play position.
+    int off = 0;
+    float most = 0;
+    for (int i = 0; i < 18; ++i) {
+        const float d = glm::distance(shaken[i], calm[i]);
+        off += d > 0.01f;
+        most = std::max(most, d);
+    }
+    EXPECT_GE(off, 12);
+    EXPECT_GT(most, 0.08f);
+    EXPECT_LE(most, 0.2f * 1.23f);  // both swings at once: the strength times |(1, 0.7)|
+    EXPECT_FALSE(service->isShaking());
+    for (size_t i = 18; i < shaken.size(); ++i) EXPECT_EQ(shaken[i], calm[i]) << "frame " << i;
+}
+
+TEST_F(CameraShake, AtTimeScaleZeroTheShakeWaitsAndThenEndsAtRest) {
+    // Three frames into the shake the clock stops for 30 frames, then runs for 60.
+    auto run = [this](bool shake) {
+        GlobalData::isInGamePlay = true;
+        Step(5);
+        if (shake) service->Shake(0.2f, 0.3f);
+        Step(3);
+        std::vector<glm::vec3> out;
+        vx::Time::SetTimeScale(0);
+        for (int i = 0; i < 30; ++i) {
+            Step();
+            out.push_back(cameraLocal());
+        }
+        vx::Time::SetTimeScale(1);
+        for (int i = 0; i < 60; ++i) {
+            Step();
+            out.push_back(cameraLocal());
+        }
+        return out;
+    };
+    const std::vector<glm::vec3> calm = run(false);
+    TearDown();
+    SetUp();
+    const std::vector<glm::vec3> shaken = run(true);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(shaken[i], shaken[0]) << "paused, frame " << i;
+        EXPECT_GT(glm::distance(shaken[i], calm[i]), 0.01f);
+    }
+    EXPECT_NE(shaken[30], shaken[0]) << "the clock runs again";
+    EXPECT_FALSE(service->isShaking());
+    for (size_t i = 50; i < shaken.size(); ++i) EXPECT_EQ(shaken[i], calm[i]) << "frame " << i;
 }
 
 }  // namespace

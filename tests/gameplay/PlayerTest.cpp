@@ -9,8 +9,11 @@
 #include "RunScene.h"
 #include "core/Time.h"
 #include "economy/ItemInfo.h"
+#include "gameplay/CameraService.h"
 #include "gameplay/GlobalData.h"
+#include "render/Camera.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
 #include "storage/SettingsStore.h"
 
 namespace {
@@ -251,6 +254,50 @@ TEST_F(PlayerRun, OffTheEdgeTheRunEndsAtOnceAndTheCubeHopsAfterThreeTenthsOfASec
     EXPECT_NEAR(PlayerPosition().y, -20, 1e-4f);
     EXPECT_EQ(PlayerPosition().x, edge.x);
     EXPECT_EQ(PlayerPosition().z, edge.z);
+}
+
+// Where the cube drops off the path it raises a puff of dust, tinted by the floor, and the camera
+// takes a short knock; nothing of it comes before the drop.
+TEST_F(PlayerRun, TheDropOffThePathLandsWithAPuffAndAShakeOfTheCamera) {
+    vx::ParticleSystem* puff = nullptr;
+    CameraService* camera = nullptr;
+    extraScene = [&](vx::Engine& e) {
+        for (const Pad& p : pads) AddPad(e, p);
+        puff = e.Create("puff")->AddComponent<vx::ParticleSystem>();
+        puff->palette = {vx::Color(1), vx::Color(0, 0, 0, 1)};
+        player->fallPuff = puff;
+        vx::SceneObject* rig = e.Create("rig");
+        camera = rig->AddComponent<CameraService>();
+        vx::SceneObject* camObj = e.Create("camera", rig);
+        camObj->AddComponent<vx::Camera>();
+        camera->target = playerObj;
+        camera->gamePlayPosition = camera->initialPosition = {0, 5, -6};
+        camObj->transform().SetLocalPosition(camera->initialPosition);
+    };
+    pads = {{0, 10, true}};
+    StartRun();
+    ASSERT_GT(StepUntil([&] { return platforms->isSet; }), 0);
+    floorMaterial->color = vx::Color(0.2f, 0.4f, 0.6f, 1);
+    player->moveSpeed = 8;
+    ASSERT_GT(StepUntil([&] {
+                  if (gameOverClip->playCount > 0) return true;
+                  EXPECT_FALSE(puff->isPlaying());
+                  EXPECT_FALSE(camera->isShaking());
+                  return false;
+              }),
+              0);
+    ASSERT_TRUE(GlobalData::isGameOver);
+    // The frame of the drop.
+    const glm::vec3 at = PlayerPosition();
+    EXPECT_EQ(puff->particleCount(), static_cast<size_t>(puff->burstCount));
+    EXPECT_EQ(puff->transform().position(), glm::vec3(at.x, 0.33f, at.z));
+    EXPECT_EQ(puff->palette.back(), floorMaterial->color);
+    EXPECT_EQ(puff->palette.front(), vx::Color(1)) << "the puff's own tints stay";
+    EXPECT_TRUE(camera->isShaking());
+    Step(90);
+    EXPECT_FALSE(camera->isShaking());
+    EXPECT_FALSE(puff->isPlaying());
+    EXPECT_EQ(puff->transform().position(), glm::vec3(at.x, 0.33f, at.z)) << "it stays behind";
 }
 
 TEST_F(PlayerRun, APausedRunCannotLoseTheGround) {

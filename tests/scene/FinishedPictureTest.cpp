@@ -5,15 +5,18 @@
 #include "PictureShots.h"
 #include "app/Autopilot.h"
 #include "core/Engine.h"
+#include "gameplay/CONSTANT.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/Platform.h"
 #include "gameplay/PlatformSet.h"
 #include "gameplay/Player.h"
 #include "gameplay/Ruby.h"
 #include "render/Camera.h"
+#include "render/ParticleSystem.h"
 #include "screens/Buttons.h"
 #include "screens/UI.h"
 #include "screens/UIGameOver.h"
+#include "storage/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace {
@@ -67,6 +70,10 @@ TEST_F(FinishedPicture, GameOverPages) {
     UseTheme(2);
     Frame(20);
     Tap({180, 200});
+    // The drop off the path: the puff and the camera's knock.
+    for (int i = 0; i < 300 && !Player::Instance->fallPuff->isPlaying(); ++i) Frame();
+    Frame(5);
+    Keep("fall_puff");
     for (int i = 0; i < 300 && !UIGameOver::Instance; ++i) Frame();
     Frame(60);
     Keep("gameover");
@@ -79,6 +86,18 @@ TEST_F(FinishedPicture, GameOverPages) {
     Buttons::Instance->Purchase();
     Frame(30);
     Keep("gameover_coins");
+}
+
+TEST_F(FinishedPicture, GameOverWithANewBest) {
+    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 8);
+    Play();
+    Frame(20);
+    ScoreManager::score = 12;
+    ScoreManager::SetNumber(*ScoreManager::Instance->UIGamePlayScore, 12);
+    GameManager::Instance->DoGameOver();
+    for (int i = 0; i < 300 && !UIGameOver::Instance; ++i) Frame();
+    Frame(70);  // the first bursts of confetti are up
+    Keep("gameover_new_best");
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(SceneRender, TheBackgroundAndTheFloorAreThemeZero) {
     ASSERT_EQ(t.width, 720);
     ASSERT_EQ(t.height, 1280);
     const ColorBank::Combination theme = ColorBank::Instance->combinations[0];
-    EXPECT_TRUE(vx::test::RgbNear(PixelAt(t, 8, 640), vx::test::ToBytes(theme->backgroundColor)));
+    // Sky below the horizon's band (rows count from the bottom).
+    EXPECT_TRUE(vx::test::RgbNear(PixelAt(t, 8, 400), vx::test::ToBytes(theme->backgroundColor)));
     // The top of the start platform, just behind the cube.
     EXPECT_TRUE(SameHue(At(t, {0, 0, -1.2f}), theme->floorColor));
 }

@@ -13,6 +13,11 @@ namespace vx {
 class Camera : public ComponentOf<Camera> {
   public:
     Color backgroundColor{0.2f, 0.3f, 0.5f, 1};
+    // A soft horizon: up the top `horizonHeight` share of the view the background blends towards
+    // `horizonColor`, reaching its alpha at the top edge; pixels that something in the scene
+    // covers are not filled. Alpha 0 leaves the background one flat colour.
+    Color horizonColor{1, 1, 1, 0};
+    float horizonHeight = 0.5f;
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;

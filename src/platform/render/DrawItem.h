@@ -46,6 +46,7 @@ struct DrawItem {
     bool horizontal = false;              // Sprite: lies in the object's x-z plane
     bool bold = false;                    // Text
     TextAlign align = TextAlign::Center;  // Text
+    TextFace face = TextFace::Body;       // Text
     Color color{1};
     // Mesh, Sprite, Particles: object to world. UiMesh: object to game-area pixels, with z in
     // pixels growing away from the viewer.

@@ -66,7 +66,7 @@ void HashItem(Hasher& h, const DrawItem& it) {
     h.Word(static_cast<uint32_t>(it.kind) | static_cast<uint32_t>(it.pass) << 8 |
            static_cast<uint32_t>(it.picture) << 16);
     h.Word(static_cast<uint32_t>(it.blended) | it.horizontal << 1 | it.bold << 2 |
-           static_cast<uint32_t>(it.align) << 4);
+           static_cast<uint32_t>(it.align) << 4 | static_cast<uint32_t>(it.face) << 8);
     h.Vec(it.color);
     switch (it.kind) {
         case DrawKind::Mesh:
@@ -128,6 +128,8 @@ void DrawList::Seal() {
     h.Vec(screen);
     h.Word(view.present);
     h.Vec(view.background);
+    h.Vec(view.horizon);
+    h.Float(view.horizonHeight);
     if (view.present) {
         h.Mat(view.viewProj);
         h.Vec(view.right);

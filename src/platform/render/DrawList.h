@@ -23,6 +23,10 @@ class DrawList {
     struct View {
         bool present = false;
         Color background{0, 0, 0, 1};  // the game area's colour; opaque black without a camera
+        // The background at the top edge, blended from `background` over the top
+        // `horizonHeight` share of the game area (0: no horizon).
+        Color horizon{0, 0, 0, 1};
+        float horizonHeight = 0;
         glm::mat4 viewProj{1};
         glm::vec3 eye{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
     };

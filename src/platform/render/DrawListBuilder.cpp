@@ -121,6 +121,13 @@ void DrawListBuilder::ListScene(const Engine& engine, DrawList& out) {
         view.present = true;
         view.background = Clamped(camera->backgroundColor);
         view.background.a = 1;
+        const Color haze = Clamped(camera->horizonColor);
+        const float height = std::clamp(camera->horizonHeight, 0.0f, 1.0f);
+        if (haze.a > 0 && height > 0) {
+            view.horizon = view.background + (haze - view.background) * haze.a;
+            view.horizon.a = 1;
+            view.horizonHeight = height;
+        }
         view.viewProj = camera->projection(out.screen.x / out.screen.y) * camera->view();
         const Transform& ct = camera->transform();
         view.eye = ct.position();
@@ -258,6 +265,7 @@ void DrawListBuilder::ListUiNode(const SceneObject& o, const RectFrame& parent, 
             it.text = text->text;
             it.fontSize = text->fontSize;
             it.bold = text->bold;
+            it.face = text->face;
             it.align = text->align;
         } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
             if (!Drawable(*mr)) continue;

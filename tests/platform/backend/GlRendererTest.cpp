@@ -308,7 +308,7 @@ TEST_F(Scene, ParticlesAreDrawnWhereTheSystemIs) {
 }
 
 TEST_F(Scene, SteadyFramesAllocateNothing) {
-    AddCamera({0, 3, -6}, {0, 0, 0}, kSky);
+    AddCamera({0, 3, -6}, {0, 0, 0}, kSky)->horizonColor = {1, 1, 1, 0.3f};
     AddLight({0.3f, -1, 0.5f}, 1, 0.45f);
     for (int i = 0; i < 10; ++i)
         AddMesh(Mesh::Cube(), {i - 5.0f, 0, i * 0.5f}, {0.8f, 0.2f, 0.2f, 1});

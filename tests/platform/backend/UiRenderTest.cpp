@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
+
+#include <unistd.h>
 
 #include "SdlTestSupport.h"
 #include "render/Pictures.h"
 #include "support/AllocationCounter.h"
+#include "sys/BuildSettings.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RawImage.h"
@@ -588,6 +592,78 @@ TEST_F(UiText, TheMeasuredInkIsWhereTheTextIsDrawnAndWrappedLinesStackUp) {
         EXPECT_EQ(std::lround((extent.linesMax.y - extent.linesMin.y) / height), c.lines);
         t->object().SetActive(false);
     }
+}
+
+// Titles and numbers are set in a face of their own, shipped beside the body face: the same
+// string comes out in other letters, and going back to the body face draws the body letters.
+TEST_F(UiText, TheDisplayFaceDrawsLettersOfItsOwn) {
+    Text* t = AddText("VEXLOR 2048", TextAlign::Center);
+    const Texture body = Frame();
+    t->face = TextFace::Display;
+    const Texture display = Frame();
+    int inked = 0, differ = 0;
+    for (int y = 280; y < 360; ++y)
+        for (int x = 0; x < 360; ++x) {
+            const bool a = PixelAt(body, x, y).r > 150, b = PixelAt(display, x, y).r > 150;
+            inked += a || b;
+            differ += a != b;
+        }
+    EXPECT_GT(inked, 400);
+    EXPECT_GT(differ, inked / 4) << "the display face draws the body's letters";
+    t->face = TextFace::Body;
+    EXPECT_EQ(Frame().rgba, body.rgba);
+}
+
+// A figure in the display face beside a word in the body face reads as one line: the two faces'
+// capitals share their middle.
+TEST_F(UiText, TheDisplayFacesCapitalsStandWhereTheBodyFacesDo) {
+    auto inkMiddle = [](const Texture& f) {
+        int lo = f.height, hi = -1;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (PixelAt(f, x, y).r > 150) lo = std::min(lo, y), hi = std::max(hi, y);
+        return (lo + hi) / 2.0f;
+    };
+    for (float size : {40.0f, 80.0f, 150.0f}) {
+        SCOPED_TRACE(size);
+        Text* t = AddText("HEXE", TextAlign::Center);
+        t->fontSize = size;
+        const float body = inkMiddle(Frame());
+        t->face = TextFace::Display;
+        const float display = inkMiddle(Frame());
+        EXPECT_NEAR(display, body, 1.0f);
+        t->object().SetActive(false);
+    }
+}
+
+TEST_F(UiText, WithoutItsFileTheDisplayFaceIsTheBoldBodyFace) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("vexlor-fonts-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        fs::copy_file(fs::path(BuildSettings::AssetsFolder()) / "fonts" / f, folder / f,
+                      fs::copy_options::overwrite_existing);
+    LogLines log;
+    backend.reset();
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    backend = std::make_unique<SdlBackend>();
+    SdlOptions options = HiddenSurface(360, 640);
+    options.fontFolder = folder.string();
+    ASSERT_TRUE(backend->Init(options));
+    backend->Attach(*engine);
+    AddCamera({0, 0, -10}, {0, 0, 0}, kSky);
+    canvas = engine->Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    EXPECT_TRUE(log.Contains("no LeagueSpartan-Bold.otf"));
+
+    Text* t = AddText("VEXLOR 2048", TextAlign::Center);
+    const Texture body = Frame();
+    EXPECT_GT(RedCount(body, 0, 280, 360, 360), 400);
+    t->face = TextFace::Display;
+    EXPECT_EQ(Frame().rgba, body.rgba);
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -348,6 +348,7 @@ TEST_F(DrawLists, TheSignatureChangesWithEverythingThatShowsAndOnlyThen) {
         {"text string", [&] { text->SetText("13"); }},
         {"text size", [&] { text->fontSize = 20; }},
         {"text style", [&] { text->bold = false; }},
+        {"text face", [&] { text->face = TextFace::Display; }},
         {"raw image pixels", [&] { ++raw->texture->version; }},
         {"particles moved", [&] { Step(); }},
         {"camera moved",
@@ -355,6 +356,7 @@ TEST_F(DrawLists, TheSignatureChangesWithEverythingThatShowsAndOnlyThen) {
              camera->transform().SetPosition({0, 1, -10});
          }},
         {"background", [&] { camera->backgroundColor.r = 0; }},
+        {"horizon", [&] { camera->horizonColor.a = 0.3f; }},
         {"canvas order", [&] { other->sortingOrder = -1; }},
         {"hidden", [&] { sprite->SetEnabled(false); }},
     };

@@ -230,7 +230,12 @@ void GlRenderer::Draw(const DrawList& list) {
     uiProj_[3] = glm::vec4(-1, -1, 0, 1);
 
     state_ = State::None;
+    bool horizonDrawn = false;
     for (const DrawItem& item : list.items()) {
+        if (!horizonDrawn && !(item.kind == DrawKind::Mesh && item.pass == DrawPass::Opaque)) {
+            DrawHorizon(list);
+            horizonDrawn = true;
+        }
         switch (item.kind) {
             case DrawKind::Mesh:
                 if (item.pass == DrawPass::Opaque) {
@@ -267,6 +272,7 @@ void GlRenderer::Draw(const DrawList& list) {
                 break;
         }
     }
+    if (!horizonDrawn) DrawHorizon(list);
     batch_.Flush();
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_DEPTH_TEST);
@@ -322,6 +328,37 @@ void GlRenderer::Enter(State state, const DrawList& list) {
         case State::None:
             break;
     }
+}
+
+// The band runs from the background at its foot to the horizon colour at the top edge, in clip
+// space at the far plane: the depth test keeps it behind every opaque mesh already drawn.
+void GlRenderer::DrawHorizon(const DrawList& list) {
+    const DrawList::View& view = list.view;
+    if (!view.present || view.horizonHeight <= 0) return;
+    batch_.Flush();
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_BLEND);
+    batch_.Begin(glm::mat4(1));
+    batch_.SetTexture(0);
+    const float foot = 1 - 2 * view.horizonHeight;
+    const glm::vec3 corner[4] = {{-1, foot, 1}, {1, foot, 1}, {1, 1, 1}, {-1, 1, 1}};
+    uint8_t low[4], high[4];
+    QuadBatch::Pack(view.background, low);
+    QuadBatch::Pack(view.horizon, high);
+    QuadVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = corner[i];
+        v[i].uv = glm::vec2(0);
+        std::copy(i < 2 ? low : high, (i < 2 ? low : high) + 4, v[i].color);
+        v[i].local = glm::vec2(0);
+        v[i].shape = glm::vec3(0);
+    }
+    batch_.Add(v, QuadShape::Flat);
+    batch_.Flush();
+    ++stats_.quads;
+    state_ = State::None;  // the next item sets its own pass up
 }
 
 void GlRenderer::DrawMesh(const DrawItem& item, const glm::mat4& viewProj) {
@@ -608,7 +645,7 @@ bool GlRenderer::PlaceText(const DrawItem& item, TextQuad& out) {
     const int pixelSize = static_cast<int>(std::lround(item.fontSize * scale));
     const int wrap = std::max(0, static_cast<int>(std::lround(f.size().x * scale)));
     const TextCache::Entry* e =
-        text_.Get(item.text, pixelSize, item.bold, wrap, item.align, frame_);
+        text_.Get(item.text, pixelSize, item.bold, item.face, wrap, item.align, frame_);
     if (!e) return false;
     const glm::vec2 size = glm::vec2(e->width, e->height) / scale;
     glm::vec2 min;
@@ -623,7 +660,7 @@ bool GlRenderer::PlaceText(const DrawItem& item, TextQuad& out) {
             min.x = (f.min.x + f.max.x - size.x) * 0.5f;
             break;
     }
-    min.y = (f.min.y + f.max.y - size.y) * 0.5f;
+    min.y = (f.min.y + f.max.y - size.y) * 0.5f + static_cast<float>(e->lift) / scale;
     const glm::vec2 px0 = f.ToScreen(min), px1 = f.ToScreen(min + size);
     const bool upright =
         std::abs(px1.x - px0.x - e->width) < 0.01f && std::abs(px1.y - px0.y - e->height) < 0.01f;

@@ -30,6 +30,8 @@ struct Mesh;
 // Engine::Step: DrawListBuilder lists the frame (render/DrawListBuilder.h says in which order)
 // and this only draws the list:
 //  - the bars outside the game area black, the game area in the list's background colour;
+//  - the horizon's band once the opaque meshes are drawn, at the far plane, so it fills only
+//    the background they leave uncovered;
 //  - meshes with the lit program: Lambert plus the light's ambient share, times its intensity
 //    and colour, in the material colour times the vertex colour; a UI mesh in game-area pixels with
 //    a depth buffer cleared for it alone;
@@ -152,6 +154,7 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     enum class State : uint8_t { None, Opaque, Transparent, Ui };
 
     void Enter(State state, const DrawList& list);
+    void DrawHorizon(const DrawList& list);
     void DrawMesh(const DrawItem& item, const glm::mat4& viewProj);
     void DrawUiMesh(const DrawItem& item);
     void DrawSprite(const DrawItem& item);

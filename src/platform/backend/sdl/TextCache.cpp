@@ -26,14 +26,15 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     return ok;
 }
 
-uint64_t KeyOf(std::string_view text, int size, bool bold, int wrap, TextAlign align) {
+uint64_t KeyOf(std::string_view text, int size, bool bold, TextFace face, int wrap,
+               TextAlign align) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint64_t v) {
         h ^= v;
         h *= 1099511628211ull;
     };
     for (unsigned char c : text) mix(c);
-    mix(static_cast<uint64_t>(size) << 8 | (bold ? 1 : 0));
+    mix(static_cast<uint64_t>(size) << 8 | static_cast<uint64_t>(face) << 1 | (bold ? 1 : 0));
     mix(static_cast<uint64_t>(wrap) << 4 | static_cast<uint64_t>(align));
     return h;
 }
@@ -68,6 +69,9 @@ bool TextCache::Init(const GlApi& gl, const std::string& folder) {
     }
     if (!hasRegular) regular_ = bold_;
     if (!hasBold) bold_ = regular_;
+    if (!ReadWhole(folder + "/" + kDisplayFile, display_))
+        Log(std::string("render: no ") + kDisplayFile + " in " + folder +
+            ", titles and numbers use the body face");
     slots_.assign(kSlots, Slot{});
     for (Slot& slot : slots_) slot.text.reserve(kTextRoom);
     used_ = 0;
@@ -79,18 +83,29 @@ void TextCache::Shutdown() {
     slots_.clear();
     for (Face& f : faces_) TTF_CloseFont(f.font);
     faces_.clear();
+    regular_.clear();
+    bold_.clear();
+    display_.clear();
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
     gl_ = nullptr;
 }
 
-TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
+TTF_Font* TextCache::FontFor(int pixelSize, bool bold, TextFace face) {
+    // The display face has one cut; without its file it is the bold body face.
+    if (face == TextFace::Display && display_.empty()) {
+        face = TextFace::Body;
+        bold = true;
+    }
+    if (face == TextFace::Display) bold = true;
     for (const Face& f : faces_)
-        if (f.pixelSize == pixelSize && f.bold == bold) return f.font;
-    const std::vector<uint8_t>& file = bold ? bold_ : regular_;
+        if (f.pixelSize == pixelSize && f.bold == bold && f.face == face) return f.font;
+    const std::vector<uint8_t>& file = face == TextFace::Display ? display_
+                                       : bold                    ? bold_
+                                                                 : regular_;
     if (file.empty()) return nullptr;
     // Sizes change only with the window, so a handful of faces is all a run needs.
-    if (faces_.size() >= 16) {
+    if (faces_.size() >= 32) {
         for (Face& f : faces_) TTF_CloseFont(f.font);
         faces_.clear();
     }
@@ -100,16 +115,17 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
         Log(std::string("render: font did not open: ") + TTF_GetError());
         return nullptr;
     }
-    faces_.push_back({pixelSize, bold, font});
+    faces_.push_back({pixelSize, bold, face, font});
     return font;
 }
 
 const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, bool bold,
-                                       int wrapWidth, TextAlign align, uint64_t frame) {
+                                       TextFace face, int wrapWidth, TextAlign align,
+                                       uint64_t frame) {
     if (text.empty() || !gl_ || (bold_.empty() && regular_.empty())) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     wrapWidth = std::max(0, wrapWidth);
-    const uint64_t key = KeyOf(text, pixelSize, bold, wrapWidth, align);
+    const uint64_t key = KeyOf(text, pixelSize, bold, face, wrapWidth, align);
     Slot* free = nullptr;
     Slot* oldest = nullptr;
     for (Slot& slot : slots_) {
@@ -118,7 +134,8 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
             continue;
         }
         if (slot.key == key && slot.pixelSize == pixelSize && slot.bold == bold &&
-            slot.wrapWidth == wrapWidth && slot.align == align && slot.text == text) {
+            slot.face == face && slot.wrapWidth == wrapWidth && slot.align == align &&
+            slot.text == text) {
             slot.lastFrame = frame;
             return &slot.entry;
         }
@@ -137,6 +154,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     slot->text.assign(text.data(), text.size());
     slot->pixelSize = pixelSize;
     slot->bold = bold;
+    slot->face = face;
     slot->wrapWidth = wrapWidth;
     slot->align = align;
     const bool drawn = Render(*slot);
@@ -148,8 +166,22 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
     return &slot->entry;
 }
 
+int TextCache::CapsBelowMiddle(TTF_Font* font) {
+    int minX = 0, maxX = 0, minY = 0, capTop = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &capTop, &advance) != 0) return 0;
+    return (2 * TTF_FontAscent(font) - capTop - TTF_FontHeight(font)) / 2;
+}
+
 bool TextCache::Render(Slot& slot) {
-    TTF_Font* font = FontFor(slot.pixelSize, slot.bold);
+    // Each face is measured as soon as it is found: finding another may close the ones open.
+    int lift = 0;
+    if (slot.face == TextFace::Display && !display_.empty()) {
+        TTF_Font* body = FontFor(slot.pixelSize, true, TextFace::Body);
+        const int bodyCaps = body ? CapsBelowMiddle(body) : 0;
+        TTF_Font* display = FontFor(slot.pixelSize, true, TextFace::Display);
+        if (body && display) lift = CapsBelowMiddle(display) - bodyCaps;
+    }
+    TTF_Font* font = FontFor(slot.pixelSize, slot.bold, slot.face);
     if (!font) return false;
     TTF_SetFontWrappedAlign(font, WrappedAlign(slot.align));
     const SDL_Color white{255, 255, 255, 255};
@@ -179,6 +211,7 @@ bool TextCache::Render(Slot& slot) {
     // Each line after the first adds a line skip to the font's height.
     const int skip = std::max(1, TTF_FontLineSkip(font));
     e.lines = 1 + std::max(0, e.height - TTF_FontHeight(font) + skip / 2) / skip;
+    e.lift = lift;
     int x0 = e.width, y0 = e.height, x1 = -1, y1 = -1;
     for (int y = 0; y < e.height; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;

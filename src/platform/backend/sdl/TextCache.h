@@ -13,8 +13,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace vx {
 
 // Text drawn by SDL_ttf into textures, white on clear so a colour can tint it. A texture is
-// made when a (text, pixel size, bold, wrap width, alignment) first shows and kept while it is
-// drawn; one not drawn for `kKeepFrames` frames is let go, so a counting score does not pile up.
+// made when a (text, pixel size, face, bold, wrap width, alignment) first shows and kept while it
+// is drawn; one not drawn for `kKeepFrames` frames is let go, so a counting score does not pile up.
 // The strings live in `kSlots` slots made at Init, each with room for `kTextRoom` bytes: a new
 // string takes a free slot or the one drawn longest ago, so a counting score allocates nothing.
 // Only a frame that draws more distinct strings than there are slots adds one.
@@ -32,22 +32,30 @@ class TextCache {
         // and fills far fewer pixels (a wrapped line is as wide as its box).
         int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
         int lines = 0;  // the lines the text was laid out on
+        // Pixels to lift the texture by so its capitals stand where the body face's capitals of
+        // the same size would (the faces place them differently in their lines); 0 for the body.
+        int lift = 0;
     };
 
-    // Loads the two faces from `folder` (DejaVuSans.ttf, DejaVuSans-Bold.ttf); a missing regular
-    // face falls back to the bold one. False (logged) when neither loads.
+    // The display face's file: titles and numbers.
+    static constexpr const char* kDisplayFile = "LeagueSpartan-Bold.otf";
+
+    // Loads the body faces from `folder` (DejaVuSans.ttf, DejaVuSans-Bold.ttf) and the display
+    // face (kDisplayFile); a missing regular face falls back to the bold one, a missing display
+    // face to the bold body face (logged). False (logged) when no body face loads.
     bool Init(const GlApi& gl, const std::string& folder);
     void Shutdown();
 
     // The texture for the text as it would be laid out `wrapWidth` pixels wide (0: only line
     // breaks wrap); nullptr for empty text or when no font is loaded.
-    const Entry* Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
+    const Entry* Get(std::string_view text, int pixelSize, bool bold, TextFace face, int wrapWidth,
                      TextAlign align, uint64_t frame);
     // Lets go of the textures not drawn since `frame - kKeepFrames`.
     void Evict(uint64_t frame);
 
     // Strings that hold a texture.
     size_t size() const { return used_; }
+    bool hasDisplayFace() const { return !display_.empty(); }
     uint64_t renders() const { return renders_; }
 
   private:
@@ -57,19 +65,23 @@ class TextCache {
         std::string text;
         int pixelSize = 0, wrapWidth = 0;
         bool bold = false;
+        TextFace face = TextFace::Body;
         TextAlign align = TextAlign::Center;
         uint64_t lastFrame = 0;
     };
     struct Face {
         int pixelSize;
         bool bold;
+        TextFace face;
         TTF_Font* font;
     };
-    TTF_Font* FontFor(int pixelSize, bool bold);
+    TTF_Font* FontFor(int pixelSize, bool bold, TextFace face);
+    // How far below the middle of a line the middle of the capitals lies, in pixels.
+    static int CapsBelowMiddle(TTF_Font* font);
     bool Render(Slot& slot);
 
     const GlApi* gl_ = nullptr;
-    std::vector<uint8_t> regular_, bold_;  // font files; SDL_ttf reads them in place
+    std::vector<uint8_t> regular_, bold_, display_;  // font files; SDL_ttf reads them in place
     std::vector<Face> faces_;
     void Release(Slot& slot);
 
