@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -199,6 +200,54 @@ TEST_F(VideoPlayerTest, OnlyALocalMp4IsOpened) {
     // A "file:" address is a local file.
     Prepare("file://" + clipPath);
     EXPECT_TRUE(player->isPrepared()) << player->error();
+}
+
+TEST_F(VideoPlayerTest, AClipLargerThanAClipMayBeIsRefusedEvenWhenItsStreamClaimsLess) {
+    struct Case {
+        int width, height;
+        int claimedWidth = 0, claimedHeight = 0;  // what the sample entry says; 0: the truth
+        const char* error = nullptr;              // the start of the refusal; null: it plays
+    };
+    const Case cases[] = {
+        {1280, 720},
+        {720, 1280},
+        {1281, 720, 0, 0, "the clip is 1281x720, over the 1280 a side and 1280x720 pixels"},
+        {1280, 721, 0, 0, "the clip is 1280x721, over"},
+        {2000, 200, 0, 0, "the clip is 2000x200, over"},
+        {200, 1282, 0, 0, "the clip is 200x1282, over"},
+        // Small by its stream's size, big by its pictures: the first picture is refused.
+        {2000, 200, 192, 108, "the clip's pictures are 2000x200, over"},
+        {1281, 720, 192, 108, "the clip's pictures are 1281x720, over"},
+        // Too big for the decoder to make a picture of at all.
+        {1920, 1080, 192, 108, "the clip's pictures are 1920x1080, over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " claiming "
+                                        << c.claimedWidth << "x" << c.claimedHeight);
+        ClipMaker::Options o;
+        o.width = c.width;
+        o.height = c.height;
+        o.frames = 3;
+        std::string error;
+        std::string bytes = ClipMaker::Make(o, error);
+        ASSERT_FALSE(bytes.empty()) << error;
+        if (c.claimedWidth)
+            ASSERT_TRUE(ClipMaker::ClaimSize(bytes, c.claimedWidth, c.claimedHeight));
+        Prepare(Write("sized.mp4", bytes));
+        if (!c.error) {
+            ASSERT_TRUE(player->isPrepared()) << player->error();
+            const double fit = 640.0 / std::max(c.width, c.height);
+            EXPECT_EQ(player->width(), std::lround(c.width * fit));
+            EXPECT_EQ(player->height(), std::lround(c.height * fit));
+            EXPECT_EQ(player->framesShown(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(player->isFailed());
+        EXPECT_FALSE(player->isPrepared());
+        EXPECT_EQ(player->error().rfind(c.error, 0), 0u) << player->error();
+        EXPECT_EQ(player->width(), 0);
+        EXPECT_EQ(player->framesShown(), 0u) << "no picture of it reached the texture";
+    }
 }
 
 TEST_F(VideoPlayerTest, DeactivatedItStopsAndPreparesAgainFromTheStart) {
