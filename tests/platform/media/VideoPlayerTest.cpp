@@ -9,18 +9,128 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <mutex>
+
 #include "ClipMaker.h"
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "core/SceneObject.h"
 #include "media/VideoPlayer.h"
 #include "support/AllocationCounter.h"
 #include "support/GameFixture.h"
 #include "support/LoopbackServer.h"
+#include "sys/ThreadReaper.h"
 #include "ui/RawImage.h"
 
 namespace {
 
 using vx::test::ClipMaker;
+
+// Waits, with a generous cap, for what another thread does; the cap is no measure of anything.
+template <class Done>
+bool Eventually(Done done) {
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > cap) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A clip file the test feeds by hand: a named pipe, so the player's reads wait for the test.
+// Should the test itself hang on its reader, a watchdog ends the file after a long while, and
+// the test sees that it did.
+class HeldClip {
+  public:
+    explicit HeldClip(std::string path) : path_(std::move(path)) {
+        std::signal(SIGPIPE, SIG_IGN);  // a reader that gave up is no reason to end the tests
+        ok_ = ::mkfifo(path_.c_str(), 0600) == 0;
+        watchdog_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!wake_.wait_for(lock, std::chrono::seconds(30), [&] { return ended_; })) {
+                lock.unlock();
+                byWatchdog_ = true;
+                End();
+            }
+        });
+    }
+    ~HeldClip() {
+        End();
+        watchdog_.join();
+    }
+    bool ok() const { return ok_; }
+    const std::string& path() const { return path_; }
+    // Gives the waiting reader `bytes`; it then waits for more.
+    bool Give(const std::string& bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!Connect()) return false;
+        for (size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(fd_, bytes.data() + at, bytes.size() - at);
+            if (n <= 0) return false;
+            at += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // The end of the file: the reader's waiting open or read returns. A reader that has not
+    // reached its open yet is waited for.
+    void End() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (ended_) return;
+            Eventually([&] { return Connect(); });
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = -1;
+            ended_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool ended() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ended_;
+    }
+    bool endedByWatchdog() const { return byWatchdog_; }
+
+  private:
+    // Opens the writing end once a reader has the file open.
+    bool Connect() {
+        if (fd_ >= 0) return true;
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd_ < 0) return false;
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        return true;
+    }
+
+    const std::string path_;
+    bool ok_ = false;
+    int fd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool ended_ = false;
+    std::atomic<bool> byWatchdog_{false};
+    std::thread watchdog_;
+};
+
+// Where the first frame's sample ends in an MP4 of one chunk: the chunk's offset (the first
+// entry of "stco") plus the first sample's size (of "stsz"); 0 when neither is found.
+size_t FirstSampleEnd(const std::string& mp4) {
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(mp4[at + i]);
+        return static_cast<size_t>(v);
+    };
+    const size_t sizes = mp4.find("stsz"), chunks = mp4.find("stco");
+    if (sizes == std::string::npos || chunks == std::string::npos) return 0;
+    const size_t fixed = word(sizes + 8);
+    return word(chunks + 12) + (fixed ? fixed : word(sizes + 16));
+}
 
 class VideoPlayerTest : public vx::test::GameFixture {
   protected:
@@ -29,11 +139,15 @@ class VideoPlayerTest : public vx::test::GameFixture {
         clip = ClipMaker::Default();
         ASSERT_FALSE(clip.empty()) << "no H.264 encoder to make the clip with";
         clipPath = Write("clip.mp4", clip);
+        player = NewPlayer();
+    }
+    vx::VideoPlayer* NewPlayer() {
         vx::SceneObject* o = engine->Create("Video");
         o->SetActive(false);
-        player = o->AddComponent<vx::VideoPlayer>();
-        player->playOnAwake = false;
+        vx::VideoPlayer* p = o->AddComponent<vx::VideoPlayer>();
+        p->playOnAwake = false;
         o->SetActive(true);
+        return p;
     }
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = (folder / name).string();
@@ -247,6 +361,71 @@ TEST_F(VideoPlayerTest, AClipLargerThanAClipMayBeIsRefusedEvenWhenItsStreamClaim
         EXPECT_EQ(player->error().rfind(c.error, 0), 0u) << player->error();
         EXPECT_EQ(player->width(), 0);
         EXPECT_EQ(player->framesShown(), 0u) << "no picture of it reached the texture";
+    }
+}
+
+TEST_F(VideoPlayerTest, LettingGoOfAClipNeverWaitsForItsWorker) {
+    ClipMaker::Options o;
+    o.moovFirst = true;  // readable as it streams in
+    std::string error;
+    const std::string streamed = ClipMaker::Make(o, error);
+    ASSERT_FALSE(streamed.empty()) << error;
+    const size_t firstFrame = FirstSampleEnd(streamed);
+    ASSERT_GT(firstFrame, 0u);
+    ASSERT_LT(firstFrame, streamed.size());
+
+    struct Case {
+        const char* what;
+        bool playing;  // the first frame is on show and the worker waits in its next read
+        std::function<void()> letGo;
+    };
+    const Case cases[] = {
+        {"stopped while it opens", false, [&] { player->Stop(); }},
+        {"stopped while it plays", true, [&] { player->Stop(); }},
+        {"prepared again", true,
+         [&] {
+             player->url = clipPath;
+             player->Prepare();
+         }},
+        {"deactivated", true, [&] { player->object().SetActive(false); }},
+        {"destroyed", true,
+         [&] {
+             engine->Destroy(&player->object());
+             engine->Step(kFrame);
+             player = nullptr;
+         }},
+    };
+    vx::ThreadReaper& reaper = engine->context().reaper();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!player) player = NewPlayer();
+        HeldClip held((folder / ("held-" + std::to_string(++n) + ".mp4")).string());
+        ASSERT_TRUE(held.ok());
+        player->url = held.path();
+        player->Prepare();
+        if (c.playing) {
+            ASSERT_TRUE(Eventually([&] { return held.Give(streamed.substr(0, firstFrame)); }));
+            vx::test::StepUntil(*engine,
+                                [&] { return player->isPrepared() || player->isFailed(); });
+            ASSERT_TRUE(player->isPrepared()) << player->error();
+            player->Play();
+        }
+        engine->Step(kFrame);
+        ASSERT_FALSE(player->isFailed());
+        const uint64_t adopted = reaper.adopted(), joined = reaper.joined();
+
+        c.letGo();
+        EXPECT_FALSE(held.ended()) << "letting go did not wait for the worker";
+        EXPECT_EQ(reaper.adopted(), adopted + 1) << "the worker was handed over";
+        EXPECT_EQ(reaper.joined(), joined) << "and it still waits in its read";
+        for (int i = 0; i < 5; ++i) engine->Step(kFrame);
+        EXPECT_EQ(reaper.joined(), joined);
+
+        held.End();
+        EXPECT_TRUE(Eventually([&] { return reaper.joined() == joined + 1; }))
+            << "once its read returns, the worker ends and is joined off the main thread";
+        EXPECT_FALSE(held.endedByWatchdog());
     }
 }
 
