@@ -69,6 +69,10 @@ struct VideoDecoder::Codec {
     const bool loop;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
+    // Reads each packet's parameter sets for the size before the decoder sees the packet; it
+    // has a context of its own, never opened, so that it changes nothing of the decoder's.
+    AVCodecParserContext* parser = nullptr;
+    AVCodecContext* parsed = nullptr;
     SwsContext* scale = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -86,6 +90,8 @@ struct VideoDecoder::Codec {
         sws_freeContext(scale);
         av_frame_free(&frame);
         av_packet_free(&packet);
+        if (parser) av_parser_close(parser);
+        avcodec_free_context(&parsed);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
     }
@@ -287,6 +293,13 @@ bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
         why = "cannot set up the decoder";
         return false;
     }
+    parsed = avcodec_alloc_context3(decoder);
+    parser = av_parser_init(AV_CODEC_ID_H264);
+    if (!parsed || !parser || avcodec_parameters_to_context(parsed, video->codecpar) < 0) {
+        why = "cannot set up the decoder";
+        return false;
+    }
+    parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
     codec->thread_count = 1;  // this is the decoding thread
     // The decoder itself holds no picture much larger than a clip may have, whatever size the
     // stream claimed: its buffers are as wide as a row aligned for its vector code.
@@ -377,6 +390,18 @@ bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
             continue;
         }
         if (packet->stream_index == stream) {
+            // The size the packet's own parameter sets give, before the decoder makes anything
+            // of that size.
+            uint8_t* whole = nullptr;
+            int wholeSize = 0;
+            av_parser_parse2(parser, parsed, &whole, &wholeSize, packet->data, packet->size,
+                             packet->pts, packet->dts, packet->pos);
+            if (const std::string refusal = SizeRefusal(parser->width, parser->height);
+                parser->width > 0 && !refusal.empty()) {
+                av_packet_unref(packet);
+                why = "the clip's pictures are " + refusal;
+                return false;
+            }
             r = avcodec_send_packet(codec, packet);
             // The decoder takes its size from the stream's own parameter sets: one over the
             // bound is the end, even when it refused to make the picture.
