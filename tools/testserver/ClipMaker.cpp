@@ -140,7 +140,8 @@ bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& e
     }
     e.scale = sws_getContext(o.width, o.height, AV_PIX_FMT_RGB24, o.width, o.height,
                              coded, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> rgb(static_cast<size_t>(o.width) * o.height * 3);
+    // The scaler's vector code reads a little past the last row's end: a row of slack.
+    std::vector<uint8_t> rgb(static_cast<size_t>(o.width) * (o.height + 1) * 3 + 64);
     for (int i = 0; i < o.frames; ++i) {
         Draw(o, i, rgb);
         if (av_frame_make_writable(e.frame) < 0) return false;

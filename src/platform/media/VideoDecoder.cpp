@@ -324,8 +324,9 @@ bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
     const double fit = std::min(1.0, static_cast<double>(kMaxSide) / std::max(w, h));
     s.width = std::max(1, static_cast<int>(std::lround(w * fit)));
     s.height = std::max(1, static_cast<int>(std::lround(h * fit)));
+    // A row of slack: the scaler's vector code may write a little past the last row's end.
     for (Shared::Slot& slot : s.slots)
-        slot.rgba.assign(static_cast<size_t>(s.width) * s.height * 4, 0);
+        slot.rgba.assign(static_cast<size_t>(s.width) * (s.height + 1) * 4, 0);
     return true;
 }
 
