@@ -13,9 +13,10 @@ struct Texture;
 // Decodes one local H.264 MP4 file on a worker thread of its own. Only the file protocol and the
 // MP4 container are opened (external references off), so a downloaded file that names other
 // addresses is refused rather than followed. A clip larger than kMaxClipSide a side or
-// kMaxClipPixels in all is refused, by its stream's size before decoding and by the size of
-// every decoded picture, so a clip that claims a small size cannot make the decoder hold big
-// pictures. The worker decodes a few frames ahead into reused buffers; the main loop takes the
+// kMaxClipPixels in all is refused: by the size its stream claims, before decoding; by the size
+// each packet's parameter sets give, before the decoder sees the packet; and by the size of every
+// decoded picture. So a clip that claims a small size never makes the decoder hold big pictures
+// or tables. The worker decodes a few frames ahead into reused buffers; the main loop takes the
 // frame that is due and copies it into a texture, so steady playback allocates nothing. Frame
 // times grow across loops.
 class VideoDecoder {
