@@ -23,7 +23,9 @@
 #include "services/WebApiScene.h"
 #include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
+#include "support/HeldClip.h"
 #include "sys/Application.h"
+#include "sys/ThreadReaper.h"
 #include "ui/RawImage.h"
 #include "ui/Text.h"
 
@@ -280,6 +282,72 @@ TEST_F(CrossPromotionTest, AClipThatCannotBePlayedClosesTheThumbnail) {
     }
     EXPECT_EQ(LinesWith("Error while preparing Video: ").size(), 2u);
     EXPECT_TRUE(server->requestsTo("/v1/Crosspromotion/impression").empty());
+}
+
+TEST_F(CrossPromotionTest, AClipLargerThanTheGamePlaysClosesTheCard) {
+    using vx::test::ClipMaker;
+    struct Case {
+        int width, height;
+        int claimedWidth = 0, claimedHeight = 0;  // what its sample entry says; 0: the truth
+        const char* logged = nullptr;             // null: it plays
+    };
+    const Case cases[] = {
+        {1280, 720},
+        {1281, 720, 0, 0, "the clip is 1281x720, over"},
+        {1280, 721, 0, 0, "the clip is 1280x721, over"},
+        {2000, 200, 0, 0, "the clip is 2000x200, over"},
+        {2000, 200, 192, 108, "the clip's pictures are 2000x200, over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ClipMaker::Options o;
+        o.width = c.width;
+        o.height = c.height;
+        o.frames = 3;
+        std::string error;
+        std::string bytes = ClipMaker::Make(o, error);
+        ASSERT_FALSE(bytes.empty()) << error;
+        if (c.claimedWidth)
+            ASSERT_TRUE(ClipMaker::ClaimSize(bytes, c.claimedWidth, c.claimedHeight));
+        server->SetVideo(bytes);
+        logged.clear();
+        Fetch();
+        ASSERT_TRUE(promotion->downloaded);
+        Show();
+        if (!c.logged) {
+            ASSERT_TRUE(Visible());
+            EXPECT_EQ(promotion->thumbnail->texture->width, 640) << "scaled to fit the card";
+            EXPECT_EQ(promotion->thumbnail->texture->height, 360);
+        } else {
+            EXPECT_FALSE(promotion->thumbnailCanvasObj->activeSelf()) << "the card closed";
+            EXPECT_FALSE(Visible());
+            EXPECT_FALSE(promotion->downloaded) << "no more tries this start";
+            EXPECT_EQ(LinesWith(std::string("Error while preparing Video: ") + c.logged).size(),
+                      1u);
+            EXPECT_TRUE(LinesWith("Done Preparing Video").empty());
+        }
+        Quiet();
+        Restart();
+    }
+    Quiet();
+    EXPECT_EQ(server->requestsTo("/v1/Crosspromotion/impression").size(), 1u)
+        << "only the clip that played was shown";
+}
+
+// The player's own tests hold a worker in its read and show that letting go never waits for
+// it; here, that closing the card lets go that way.
+TEST_F(CrossPromotionTest, ClosingTheCardHandsTheClipsWorkerToTheReaper) {
+    Fetch();
+    const vx::ThreadReaper& reaper = engine->context().reaper();
+    for (int showing = 0; showing < 2; ++showing) {
+        Show();
+        ASSERT_TRUE(Visible());
+        const uint64_t adopted = reaper.adopted(), joined = reaper.joined();
+        CrossPromotion::CloseThumbnail();
+        EXPECT_FALSE(promotion->thumbnailCanvasObj->activeInHierarchy());
+        EXPECT_EQ(reaper.adopted(), adopted + 1);
+        EXPECT_TRUE(vx::test::Eventually([&] { return reaper.joined() == joined + 1; }));
+    }
 }
 
 TEST_F(CrossPromotionTest, TheListsFailuresAreLoggedAndNothingFollows) {

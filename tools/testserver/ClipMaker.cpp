@@ -107,7 +107,9 @@ bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& e
     e.codec->height = o.height;
     e.codec->time_base = AVRational{1, o.fps};
     e.codec->framerate = AVRational{o.fps, 1};
-    e.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    const AVPixelFormat coded =
+        (o.width % 2 || o.height % 2) ? AV_PIX_FMT_YUV444P : AV_PIX_FMT_YUV420P;
+    e.codec->pix_fmt = coded;
     e.codec->gop_size = o.frames;
     e.codec->max_b_frames = 0;
     if (e.out->oformat->flags & AVFMT_GLOBALHEADER) e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -120,12 +122,16 @@ bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& e
     avcodec_parameters_from_context(stream->codecpar, e.codec);
     stream->time_base = e.codec->time_base;
     stream->avg_frame_rate = e.codec->framerate;
-    if (avio_open(&e.out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 ||
-        avformat_write_header(e.out, nullptr) < 0) {
+    AVDictionary* muxing = nullptr;
+    if (o.moovFirst) av_dict_set(&muxing, "movflags", "+faststart", 0);
+    const bool started = avio_open(&e.out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+                         avformat_write_header(e.out, &muxing) >= 0;
+    av_dict_free(&muxing);
+    if (!started) {
         error = "cannot start the clip's file";
         return false;
     }
-    e.frame->format = AV_PIX_FMT_YUV420P;
+    e.frame->format = coded;
     e.frame->width = o.width;
     e.frame->height = o.height;
     if (av_frame_get_buffer(e.frame, 0) < 0) {
@@ -133,8 +139,9 @@ bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& e
         return false;
     }
     e.scale = sws_getContext(o.width, o.height, AV_PIX_FMT_RGB24, o.width, o.height,
-                             AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> rgb(static_cast<size_t>(o.width) * o.height * 3);
+                             coded, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    // The scaler's vector code reads a little past the last row's end: a row of slack.
+    std::vector<uint8_t> rgb(static_cast<size_t>(o.width) * (o.height + 1) * 3 + 64);
     for (int i = 0; i < o.frames; ++i) {
         Draw(o, i, rgb);
         if (av_frame_make_writable(e.frame) < 0) return false;
@@ -156,6 +163,22 @@ bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& e
 }
 
 }  // namespace
+
+bool ClipMaker::ClaimSize(std::string& clip, int width, int height) {
+    // A visual sample entry: size and type, 6 reserved bytes, the data reference index, 16
+    // bytes of zeros, then the width and height as 16-bit big-endian numbers.
+    // The file type box may name "avc1" as a brand; the entry is inside the sample descriptions.
+    const size_t descriptions = clip.find("stsd");
+    if (descriptions == std::string::npos) return false;
+    const size_t type = clip.find("avc1", descriptions);
+    if (type == std::string::npos || type + 32 > clip.size()) return false;
+    const size_t at = type + 4 + 6 + 2 + 16;
+    clip[at] = static_cast<char>(width >> 8);
+    clip[at + 1] = static_cast<char>(width & 0xff);
+    clip[at + 2] = static_cast<char>(height >> 8);
+    clip[at + 3] = static_cast<char>(height & 0xff);
+    return true;
+}
 
 void ClipMaker::MarkCentre(const Options& o, int i, int& x, int& y) {
     const double t = o.frames > 1 ? static_cast<double>(i) / (o.frames - 1) : 0.0;

@@ -15,6 +15,8 @@ class ClipMaker {
         int height = 108;
         int frames = 24;
         int fps = 12;
+        // Also written into the file, so that the clip can be read where it is streamed in.
+        bool moovFirst = false;
     };
     // The colours the clip is drawn in, for pixel checks (before lossy coding).
     static constexpr uint8_t kGround[3] = {40, 52, 120};
@@ -22,10 +24,15 @@ class ClipMaker {
     static constexpr uint8_t kFace[3] = {250, 250, 250};
     static constexpr uint8_t kCore[3] = {240, 96, 80};
 
-    // The clip's bytes, or "" with `error` set (no H.264 encoder, among others).
+    // The clip's bytes, or "" with `error` set (no H.264 encoder, among others). A clip of an odd
+    // width or height is coded with full-size colour planes (4:4:4), which H.264 allows at any
+    // size; others in 4:2:0.
     static std::string Make(const Options& options, std::string& error);
     // The default clip, made once per process; "" when it cannot be made.
     static const std::string& Default();
+    // Makes the clip's MP4 sample entry claim `width` x `height`: the size a reader sees before
+    // decoding; the pictures keep their real size. False when `clip` has no H.264 entry.
+    static bool ClaimSize(std::string& clip, int width, int height);
     // The centre of the mark in frame `i` of a clip of `o`, in pixels from the top left.
     static void MarkCentre(const Options& o, int i, int& x, int& y);
 };

@@ -21,6 +21,7 @@
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
 #include "sys/Log.h"
+#include "sys/ThreadReaper.h"
 
 namespace vx {
 
@@ -135,6 +136,7 @@ NoAds noAds;
 Nowhere nowhere;
 FailingReader failing;
 AbsentStore absentStore;
+ThreadReaper joinAtOnce(false);
 
 }  // namespace
 
@@ -255,6 +257,12 @@ HttpClient& EngineContext::net() const {
 
 void EngineContext::PollNetwork() {
     if (net_) net_->Poll();
+}
+
+ThreadReaper& EngineContext::reaper() const {
+    if (!engine_) return joinAtOnce;
+    if (!reaper_) reaper_ = std::make_unique<ThreadReaper>();
+    return *reaper_;
 }
 
 PushSdk& EngineContext::push() const {

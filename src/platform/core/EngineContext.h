@@ -19,6 +19,7 @@ class GameServices;
 class GameServicesScreens;
 class ScreenReader;
 class StorePackage;
+class ThreadReaper;
 
 // A service the context hands out: the one installed, else its own, made when first asked for.
 // The installer keeps an installed one alive while installed; installing null goes back to the
@@ -120,6 +121,10 @@ class EngineContext {
     PushSdk& push() const;
     void SetPush(PushSdk* push);
     void DeliverPushNotifications();
+    // Joins the workers that were told to stop (sys/ThreadReaper.h) off the main thread, made
+    // when first asked for; every one is joined before the engine is gone. In the null context,
+    // one that joins at once.
+    ThreadReaper& reaper() const;
 
   private:
     friend EngineContext& Context();
@@ -143,6 +148,7 @@ class EngineContext {
     InstalledOrOwn<AdNetwork> ads_;
     mutable std::unique_ptr<HttpClient> net_;
     InstalledOrOwn<PushSdk> push_;
+    mutable std::unique_ptr<ThreadReaper> reaper_;  // last: its workers are joined first
 };
 
 // The live engine's context, or the null context.

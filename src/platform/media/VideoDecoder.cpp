@@ -1,8 +1,15 @@
 #include "media/VideoDecoder.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,6 +18,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "sys/ThreadReaper.h"
 #include "ui/RawImage.h"
 
 namespace vx {
@@ -21,6 +29,8 @@ namespace {
 constexpr const char* kMp4Formats = "mov,mp4,m4a,3gp,3g2,mj2";
 // Corrupt packets are skipped; this many in a row end the clip.
 constexpr int kMaxBadPackets = 30;
+// The widest row alignment FFmpeg's decoders give their pictures (for AVX-512).
+constexpr int kMaxPictureAlign = 64;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -30,9 +40,39 @@ std::string AvError(int code) {
 
 }  // namespace
 
+// What the decoder and its worker share; the last of the two to go frees it.
+struct VideoDecoder::Shared {
+    static constexpr int kSlots = 3;
+    struct Slot {
+        std::vector<uint8_t> rgba;  // top-down rows
+        double time = 0;
+        bool full = false;
+    };
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<bool> stop{false};  // also read by FFmpeg's reads, which give up on it
+    Status status = Status::Opening;
+    std::string error;
+    bool decodedAll = false;
+    std::array<Slot, kSlots> slots;
+    int head = 0;   // oldest full slot
+    int count = 0;  // full slots from head
+    // Written by the worker before it is Ready, read after.
+    int width = 0, height = 0;
+    double frameDuration = 1.0 / 30;
+};
+
+// The worker's own FFmpeg state: made, used and freed on the worker alone.
 struct VideoDecoder::Codec {
+    Shared& s;
+    const bool loop;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
+    // Reads each packet's parameter sets for the size before the decoder sees the packet; it
+    // has a context of its own, never opened, so that it changes nothing of the decoder's.
+    AVCodecParserContext* parser = nullptr;
+    AVCodecContext* parsed = nullptr;
     SwsContext* scale = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -45,14 +85,29 @@ struct VideoDecoder::Codec {
     bool framesThisPass = false;
     int badPackets = 0;
 
+    Codec(Shared& shared, bool looping) : s(shared), loop(looping) {}
     ~Codec() {
         sws_freeContext(scale);
         av_frame_free(&frame);
         av_packet_free(&packet);
+        if (parser) av_parser_close(parser);
+        avcodec_free_context(&parsed);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
     }
+    bool Open(const std::string& path, std::string& why);
+    // Decodes the next frame into `slot`; false at the clip's end (not looping), on an error or
+    // when told to stop.
+    bool DecodeInto(Shared::Slot& slot, std::string& why);
 };
+
+std::string VideoDecoder::SizeRefusal(int width, int height) {
+    if (width > 0 && height > 0 && width <= kMaxClipSide && height <= kMaxClipSide &&
+        static_cast<int64_t>(width) * height <= kMaxClipPixels)
+        return "";
+    return std::to_string(width) + "x" + std::to_string(height) + ", over the " +
+           std::to_string(kMaxClipSide) + " a side and 1280x720 pixels a clip may have";
+}
 
 bool VideoDecoder::LocalPath(const std::string& url, std::string& path) {
     if (url.empty()) return false;
@@ -68,239 +123,306 @@ bool VideoDecoder::LocalPath(const std::string& url, std::string& path) {
     return !path.empty();
 }
 
-VideoDecoder::VideoDecoder(std::string path, bool loop) : path_(std::move(path)), loop_(loop) {
+VideoDecoder::VideoDecoder(std::string path, bool loop, ThreadReaper& reaper)
+    : loop_(loop), shared_(std::make_shared<Shared>()), reaper_(reaper) {
     // FFmpeg's own messages would go to stderr; the player logs what went wrong itself.
     static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
     (void)quiet;
-    worker_ = std::thread([this] { Run(); });
+    worker_ = std::thread(Run, shared_, std::move(path), loop);
 }
 
 VideoDecoder::~VideoDecoder() {
+    shared_->stop = true;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+        // Taken so that a worker about to wait sees the stop before it sleeps.
+        std::lock_guard<std::mutex> lock(shared_->mutex);
     }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    shared_->wake.notify_all();
+    reaper_.Adopt(std::move(worker_));
 }
 
 VideoDecoder::Status VideoDecoder::status() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return status_;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->status;
 }
 
 std::string VideoDecoder::error() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->error;
+}
+
+int VideoDecoder::width() const {
+    return shared_->width;
+}
+
+int VideoDecoder::height() const {
+    return shared_->height;
+}
+
+double VideoDecoder::frameDuration() const {
+    return shared_->frameDuration;
 }
 
 bool VideoDecoder::ended() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !loop_ && decodedAll_ && count_ == 0;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return !loop_ && shared_->decodedAll && shared_->count == 0;
 }
 
 int VideoDecoder::buffered() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return count_;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->count;
 }
 
 bool VideoDecoder::decodedAll() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return decodedAll_;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->decodedAll;
 }
 
 bool VideoDecoder::TakeFrame(double clock, Texture& out) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (status_ != Status::Ready || count_ == 0 || slots_[head_].time > clock) return false;
+    Shared& s = *shared_;
+    constexpr int kSlots = Shared::kSlots;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.status != Status::Ready || s.count == 0 || s.slots[s.head].time > clock) return false;
     // Overtaken frames go back to the worker unseen.
-    while (count_ > 1 && slots_[(head_ + 1) % kSlots].time <= clock) {
-        slots_[head_].full = false;
-        head_ = (head_ + 1) % kSlots;
-        --count_;
+    while (s.count > 1 && s.slots[(s.head + 1) % kSlots].time <= clock) {
+        s.slots[s.head].full = false;
+        s.head = (s.head + 1) % kSlots;
+        --s.count;
     }
-    const Slot& s = slots_[head_];
-    const size_t row = static_cast<size_t>(width_) * 4;
-    if (out.width == width_ && out.height == height_ && out.rgba.size() >= row * height_) {
-        for (int y = 0; y < height_; ++y)
-            std::memcpy(out.rgba.data() + row * (height_ - 1 - y), s.rgba.data() + row * y, row);
+    const Shared::Slot& slot = s.slots[s.head];
+    const int w = s.width, h = s.height;
+    const size_t row = static_cast<size_t>(w) * 4;
+    if (out.width == w && out.height == h && out.rgba.size() >= row * h) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.rgba.data() + row * (h - 1 - y), slot.rgba.data() + row * y, row);
         ++out.version;
     }
-    slots_[head_].full = false;
-    head_ = (head_ + 1) % kSlots;
-    --count_;
-    wake_.notify_one();
+    s.slots[s.head].full = false;
+    s.head = (s.head + 1) % kSlots;
+    --s.count;
+    s.wake.notify_one();
     return true;
 }
 
-void VideoDecoder::Run() {
-    Codec c;
+void VideoDecoder::Run(const std::shared_ptr<Shared>& shared, const std::string& path, bool loop) {
+    Shared& s = *shared;
+    constexpr int kSlots = Shared::kSlots;
+    Codec c(s, loop);
     std::string why;
-    if (!Open(c, why) || !DecodeInto(c, slots_[0], why)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        status_ = Status::Failed;
-        error_ = why.empty() ? "the clip holds no picture" : why;
+    if (!c.Open(path, why) || !c.DecodeInto(s.slots[0], why)) {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.status = Status::Failed;
+        s.error = why.empty() ? "the clip holds no picture" : why;
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slots_[0].full = true;
-        head_ = 0;
-        count_ = 1;
-        status_ = Status::Ready;
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.slots[0].full = true;
+        s.head = 0;
+        s.count = 1;
+        s.status = Status::Ready;
     }
     for (;;) {
-        Slot* slot = nullptr;
+        Shared::Slot* slot = nullptr;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || count_ < kSlots; });
-            if (stop_) return;
-            slot = &slots_[(head_ + count_) % kSlots];
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.wake.wait(lock, [&] { return s.stop || s.count < kSlots; });
+            if (s.stop) return;
+            slot = &s.slots[(s.head + s.count) % kSlots];
         }
         // The main loop only reads full slots, so this one is the worker's until published.
-        const bool ok = DecodeInto(c, *slot, why);
-        std::lock_guard<std::mutex> lock(mutex_);
+        const bool ok = c.DecodeInto(*slot, why);
+        std::lock_guard<std::mutex> lock(s.mutex);
         if (!ok) {
-            decodedAll_ = true;  // a late error keeps the frames already shown
+            s.decodedAll = true;  // a late error keeps the frames already shown
             return;
         }
         slot->full = true;
-        ++count_;
+        ++s.count;
     }
 }
 
-bool VideoDecoder::Open(Codec& c, std::string& why) {
+bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", kMp4Formats, 0);
     av_dict_set(&options, "enable_drefs", "0", 0);
     av_dict_set(&options, "use_absolute_path", "0", 0);
     const AVInputFormat* mp4 = av_find_input_format("mp4");
-    c.format = avformat_alloc_context();
-    if (!c.format || !mp4) {
+    format = avformat_alloc_context();
+    if (!format || !mp4) {
         av_dict_free(&options);
         why = "no MP4 reader";
         return false;
     }
-    const std::string address = "file:" + path_;
-    int r = avformat_open_input(&c.format, address.c_str(), mp4, &options);
+    // A read that is slow to come gives up once the decoder has gone.
+    format->interrupt_callback.callback = [](void* shared) {
+        return static_cast<Shared*>(shared)->stop.load() ? 1 : 0;
+    };
+    format->interrupt_callback.opaque = &s;
+    const std::string address = "file:" + path;
+    int r = avformat_open_input(&format, address.c_str(), mp4, &options);
     av_dict_free(&options);
     if (r < 0) {
         why = "cannot open the clip: " + AvError(r);
         return false;
     }
     const AVCodec* decoder = nullptr;
-    c.stream = av_find_best_stream(c.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (c.stream < 0 || !decoder) {
+    stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (stream < 0 || !decoder) {
         why = "the clip has no video";
         return false;
     }
-    AVStream* stream = c.format->streams[c.stream];
-    if (stream->codecpar->codec_id != AV_CODEC_ID_H264) {
-        why = std::string("the clip is not H.264 but ") +
-              avcodec_get_name(stream->codecpar->codec_id);
+    const AVStream* video = format->streams[stream];
+    if (video->codecpar->codec_id != AV_CODEC_ID_H264) {
+        why =
+            std::string("the clip is not H.264 but ") + avcodec_get_name(video->codecpar->codec_id);
         return false;
     }
-    const int w = stream->codecpar->width, h = stream->codecpar->height;
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+    const int w = video->codecpar->width, h = video->codecpar->height;
+    if (w <= 0 || h <= 0) {
         why = "the clip has no usable size";
         return false;
     }
-    c.codec = avcodec_alloc_context3(decoder);
-    if (!c.codec || avcodec_parameters_to_context(c.codec, stream->codecpar) < 0) {
+    if (const std::string refusal = SizeRefusal(w, h); !refusal.empty()) {
+        why = "the clip is " + refusal;
+        return false;
+    }
+    codec = avcodec_alloc_context3(decoder);
+    if (!codec || avcodec_parameters_to_context(codec, video->codecpar) < 0) {
         why = "cannot set up the decoder";
         return false;
     }
-    c.codec->thread_count = 1;  // this is the decoding thread
-    if ((r = avcodec_open2(c.codec, decoder, nullptr)) < 0) {
+    parsed = avcodec_alloc_context3(decoder);
+    parser = av_parser_init(AV_CODEC_ID_H264);
+    if (!parsed || !parser || avcodec_parameters_to_context(parsed, video->codecpar) < 0) {
+        why = "cannot set up the decoder";
+        return false;
+    }
+    parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+    codec->thread_count = 1;  // this is the decoding thread
+    // The decoder itself holds no picture much larger than a clip may have, whatever size the
+    // stream claimed: its buffers are as wide as a row aligned for its vector code.
+    codec->max_pixels = kMaxClipPixels + static_cast<int64_t>(kMaxPictureAlign) * kMaxClipSide;
+    if ((r = avcodec_open2(codec, decoder, nullptr)) < 0) {
         why = "cannot open the decoder: " + AvError(r);
         return false;
     }
-    c.packet = av_packet_alloc();
-    c.frame = av_frame_alloc();
-    if (!c.packet || !c.frame) {
+    packet = av_packet_alloc();
+    frame = av_frame_alloc();
+    if (!packet || !frame) {
         why = "out of memory";
         return false;
     }
-    c.timeBase = stream->time_base;
-    c.startPts = stream->start_time;
-    AVRational rate = stream->avg_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
+    timeBase = video->time_base;
+    startPts = video->start_time;
+    AVRational rate = video->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = video->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
-        frameDuration_ = std::clamp(av_q2d(av_inv_q(rate)), 0.004, 1.0);
+        s.frameDuration = std::clamp(av_q2d(av_inv_q(rate)), 0.004, 1.0);
 
     const double fit = std::min(1.0, static_cast<double>(kMaxSide) / std::max(w, h));
-    width_ = std::max(1, static_cast<int>(std::lround(w * fit)));
-    height_ = std::max(1, static_cast<int>(std::lround(h * fit)));
-    for (Slot& s : slots_) s.rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    s.width = std::max(1, static_cast<int>(std::lround(w * fit)));
+    s.height = std::max(1, static_cast<int>(std::lround(h * fit)));
+    // A row of slack: the scaler's vector code may write a little past the last row's end.
+    for (Shared::Slot& slot : s.slots)
+        slot.rgba.assign(static_cast<size_t>(s.width) * (s.height + 1) * 4, 0);
     return true;
 }
 
-bool VideoDecoder::DecodeInto(Codec& c, Slot& slot, std::string& why) {
+bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
     for (;;) {
-        int r = avcodec_receive_frame(c.codec, c.frame);
+        if (s.stop) return false;
+        int r = avcodec_receive_frame(codec, frame);
         if (r == 0) {
-            AVFrame* f = c.frame;
-            c.scale = sws_getCachedContext(
-                c.scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_,
-                height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            if (!c.scale) {
+            AVFrame* f = frame;
+            // The stream's size may lie: every picture is held to the bound too.
+            if (const std::string refusal = SizeRefusal(f->width, f->height); !refusal.empty()) {
+                av_frame_unref(f);
+                why = "the clip's pictures are " + refusal;
+                return false;
+            }
+            scale = sws_getCachedContext(scale, f->width, f->height,
+                                         static_cast<AVPixelFormat>(f->format), s.width, s.height,
+                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            if (!scale) {
                 av_frame_unref(f);
                 why = "cannot convert the clip's pictures";
                 return false;
             }
             uint8_t* planes[4] = {slot.rgba.data(), nullptr, nullptr, nullptr};
-            int strides[4] = {width_ * 4, 0, 0, 0};
-            sws_scale(c.scale, f->data, f->linesize, 0, f->height, planes, strides);
+            int strides[4] = {s.width * 4, 0, 0, 0};
+            sws_scale(scale, f->data, f->linesize, 0, f->height, planes, strides);
             int64_t pts = f->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) pts = f->pts;
-            if (c.startPts == AV_NOPTS_VALUE) c.startPts = pts == AV_NOPTS_VALUE ? 0 : pts;
+            if (startPts == AV_NOPTS_VALUE) startPts = pts == AV_NOPTS_VALUE ? 0 : pts;
             const double inPass = pts == AV_NOPTS_VALUE
-                                      ? c.passEnd
-                                      : std::max(0.0, (pts - c.startPts) * av_q2d(c.timeBase));
-            c.passEnd = std::max(c.passEnd, inPass + frameDuration_);
-            slot.time = c.loopOffset + inPass;
-            c.framesThisPass = true;
+                                      ? passEnd
+                                      : std::max(0.0, (pts - startPts) * av_q2d(timeBase));
+            passEnd = std::max(passEnd, inPass + s.frameDuration);
+            slot.time = loopOffset + inPass;
+            framesThisPass = true;
             av_frame_unref(f);
             return true;
         }
         if (r == AVERROR_EOF) {
-            if (!loop_ || !c.framesThisPass) return false;
+            if (!loop || !framesThisPass) return false;
             // Round again from the first frame, later by the length of the pass.
-            c.loopOffset += c.passEnd;
-            c.passEnd = 0;
-            c.framesThisPass = false;
-            c.draining = false;
-            av_seek_frame(c.format, c.stream, c.startPts == AV_NOPTS_VALUE ? 0 : c.startPts,
+            loopOffset += passEnd;
+            passEnd = 0;
+            framesThisPass = false;
+            draining = false;
+            av_seek_frame(format, stream, startPts == AV_NOPTS_VALUE ? 0 : startPts,
                           AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(c.codec);
+            avcodec_flush_buffers(codec);
             continue;
         }
         if (r != AVERROR(EAGAIN)) {
             why = "cannot decode the clip: " + AvError(r);
             return false;
         }
-        if (c.draining) return false;  // nothing more will come
-        r = av_read_frame(c.format, c.packet);
+        if (draining) return false;  // nothing more will come
+        r = av_read_frame(format, packet);
         if (r < 0) {
             // The end of the file (or of what of it is readable): let the decoder give out the
             // rest.
-            avcodec_send_packet(c.codec, nullptr);
-            c.draining = true;
+            avcodec_send_packet(codec, nullptr);
+            draining = true;
             continue;
         }
-        if (c.packet->stream_index == c.stream) {
-            r = avcodec_send_packet(c.codec, c.packet);
+        if (packet->stream_index == stream) {
+            // The size the packet's own parameter sets give, before the decoder makes anything
+            // of that size.
+            uint8_t* whole = nullptr;
+            int wholeSize = 0;
+            av_parser_parse2(parser, parsed, &whole, &wholeSize, packet->data, packet->size,
+                             packet->pts, packet->dts, packet->pos);
+            if (const std::string refusal = SizeRefusal(parser->width, parser->height);
+                parser->width > 0 && !refusal.empty()) {
+                av_packet_unref(packet);
+                why = "the clip's pictures are " + refusal;
+                return false;
+            }
+            r = avcodec_send_packet(codec, packet);
+            // The decoder takes its size from the stream's own parameter sets: one over the
+            // bound is the end, even when it refused to make the picture.
+            if (const std::string refusal = SizeRefusal(codec->width, codec->height);
+                codec->width > 0 && !refusal.empty()) {
+                av_packet_unref(packet);
+                why = "the clip's pictures are " + refusal;
+                return false;
+            }
             if (r < 0 && r != AVERROR(EAGAIN)) {
-                if (++c.badPackets > kMaxBadPackets) {
-                    av_packet_unref(c.packet);
+                if (++badPackets > kMaxBadPackets) {
+                    av_packet_unref(packet);
                     why = "cannot decode the clip: " + AvError(r);
                     return false;
                 }
             } else {
-                c.badPackets = 0;
+                badPackets = 0;
             }
         }
-        av_packet_unref(c.packet);
+        av_packet_unref(packet);
     }
 }
 

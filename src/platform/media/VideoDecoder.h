@@ -1,41 +1,49 @@
 #pragma once
 
-#include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace vx {
 
+class ThreadReaper;
 struct Texture;
 
 // Decodes one local H.264 MP4 file on a worker thread of its own. Only the file protocol and the
 // MP4 container are opened (external references off), so a downloaded file that names other
-// addresses is refused rather than followed. The worker decodes a few frames ahead into reused
-// buffers; the main loop takes the frame that is due and copies it into a texture, so steady
-// playback allocates nothing. Frame times grow across loops.
+// addresses is refused rather than followed. A clip larger than kMaxClipSide a side or
+// kMaxClipPixels in all is refused: by the size its stream claims, before decoding; by the size
+// each packet's parameter sets give, before the decoder sees the packet; and by the size of every
+// decoded picture. So a clip that claims a small size never makes the decoder hold big pictures
+// or tables. The worker decodes a few frames ahead into reused buffers; the main loop takes the
+// frame that is due and copies it into a texture, so steady playback allocates nothing. Frame
+// times grow across loops.
 class VideoDecoder {
   public:
     enum class Status { Opening, Ready, Failed };
 
     // Larger clips are scaled down to fit this square.
     static constexpr int kMaxSide = 640;
+    // The largest clip played.
+    static constexpr int kMaxClipSide = 1280;
+    static constexpr int64_t kMaxClipPixels = 1280 * 720;
 
-    // Starts opening `path` (a path or a "file:" address) at once.
-    VideoDecoder(std::string path, bool loop);
-    ~VideoDecoder();  // stops and joins the worker
+    // Starts opening `path` (a path or a "file:" address) at once. The worker goes to `reaper`
+    // when the decoder goes, so `reaper` must outlive it.
+    VideoDecoder(std::string path, bool loop, ThreadReaper& reaper);
+    // Tells the worker to stop and hands it to the reaper: it never waits for the worker, which
+    // keeps what it still uses alive itself.
+    ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     Status status() const;
     std::string error() const;  // why it failed; "" otherwise
     // Known once Ready.
-    int width() const { return width_; }
-    int height() const { return height_; }
-    double frameDuration() const { return frameDuration_; }
+    int width() const;
+    int height() const;
+    double frameDuration() const;
     // True when the clip does not loop and its last frame has been taken.
     bool ended() const;
     // Frames decoded and waiting to be taken.
@@ -50,35 +58,19 @@ class VideoDecoder {
 
     // Whether `url` names a local file, and the path it names.
     static bool LocalPath(const std::string& url, std::string& path);
+    // Why a clip of `width` x `height` pixels is not played; "" when it is.
+    static std::string SizeRefusal(int width, int height);
 
   private:
-    static constexpr int kSlots = 3;
-    struct Slot {
-        std::vector<uint8_t> rgba;  // top-down rows
-        double time = 0;
-        bool full = false;
-    };
+    struct Shared;
     struct Codec;
 
-    void Run();
-    bool Open(Codec& c, std::string& why);
-    // Decodes the next frame into a free slot; false at the clip's end (not looping) or on error.
-    bool DecodeInto(Codec& c, Slot& slot, std::string& why);
+    // The worker: it shares the state with the decoder, so it may outlive it.
+    static void Run(const std::shared_ptr<Shared>& s, const std::string& path, bool loop);
 
-    const std::string path_;
     const bool loop_;
-    int width_ = 0, height_ = 0;
-    double frameDuration_ = 1.0 / 30;
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    Status status_ = Status::Opening;
-    std::string error_;
-    bool stop_ = false;
-    bool decodedAll_ = false;
-    std::array<Slot, kSlots> slots_;
-    int head_ = 0;   // oldest full slot
-    int count_ = 0;  // full slots from head_
+    std::shared_ptr<Shared> shared_;
+    ThreadReaper& reaper_;
     std::thread worker_;
 };
 

@@ -1,5 +1,6 @@
 #include "media/VideoPlayer.h"
 
+#include "core/EngineContext.h"
 #include "core/Time.h"
 #include "media/VideoDecoder.h"
 #include "sys/Log.h"
@@ -32,7 +33,7 @@ void VideoPlayer::Prepare() {
         Log("video: " + error_);
         return;
     }
-    decoder_ = std::make_unique<VideoDecoder>(path, isLooping);
+    decoder_ = std::make_unique<VideoDecoder>(path, isLooping, Context().reaper());
 }
 
 void VideoPlayer::Refresh() {

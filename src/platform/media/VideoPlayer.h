@@ -14,7 +14,8 @@ struct Texture;
 // Plays a local H.264 MP4 file into a texture (rows bottom-up, as a raw image draws it), at the
 // clip's own rate on the real clock. Prepare() opens and decodes on a worker thread; the frame
 // that is due is copied into the texture on the main loop, into the same pixels every time.
-// Deactivating the object stops the clip; a later Prepare() opens it again.
+// Deactivating the object stops the clip; a later Prepare() opens it again. Stopping, preparing
+// again or destroying the player never waits for the worker: the engine's reaper joins it.
 class VideoPlayer : public ComponentOf<VideoPlayer> {
   public:
     enum class Source { Url };
@@ -32,7 +33,8 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
     void Prepare();
     // Opened, and its first frame is in the texture.
     bool isPrepared();
-    // Could not be prepared (missing file, not an MP4, not H.264, no picture); see error().
+    // Could not be prepared (missing file, not an MP4, not H.264, larger than a clip may be, no
+    // picture); see error().
     bool isFailed();
     const std::string& error() const { return error_; }
     void Play();  // prepares first when needed

@@ -1,25 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "ClipMaker.h"
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "core/SceneObject.h"
 #include "media/VideoPlayer.h"
 #include "support/AllocationCounter.h"
 #include "support/GameFixture.h"
+#include "support/HeldClip.h"
 #include "support/LoopbackServer.h"
+#include "sys/ThreadReaper.h"
 #include "ui/RawImage.h"
 
 namespace {
 
 using vx::test::ClipMaker;
+
+using vx::test::Eventually;
+using vx::test::FirstSampleEnd;
+using vx::test::HeldClip;
 
 class VideoPlayerTest : public vx::test::GameFixture {
   protected:
@@ -28,11 +37,15 @@ class VideoPlayerTest : public vx::test::GameFixture {
         clip = ClipMaker::Default();
         ASSERT_FALSE(clip.empty()) << "no H.264 encoder to make the clip with";
         clipPath = Write("clip.mp4", clip);
+        player = NewPlayer();
+    }
+    vx::VideoPlayer* NewPlayer() {
         vx::SceneObject* o = engine->Create("Video");
         o->SetActive(false);
-        player = o->AddComponent<vx::VideoPlayer>();
-        player->playOnAwake = false;
+        vx::VideoPlayer* p = o->AddComponent<vx::VideoPlayer>();
+        p->playOnAwake = false;
         o->SetActive(true);
+        return p;
     }
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = (folder / name).string();
@@ -199,6 +212,119 @@ TEST_F(VideoPlayerTest, OnlyALocalMp4IsOpened) {
     // A "file:" address is a local file.
     Prepare("file://" + clipPath);
     EXPECT_TRUE(player->isPrepared()) << player->error();
+}
+
+TEST_F(VideoPlayerTest, AClipLargerThanAClipMayBeIsRefusedEvenWhenItsStreamClaimsLess) {
+    struct Case {
+        int width, height;
+        int claimedWidth = 0, claimedHeight = 0;  // what the sample entry says; 0: the truth
+        const char* error = nullptr;              // the start of the refusal; null: it plays
+    };
+    const Case cases[] = {
+        {1280, 720},
+        {720, 1280},
+        {1281, 720, 0, 0, "the clip is 1281x720, over the 1280 a side and 1280x720 pixels"},
+        {1280, 721, 0, 0, "the clip is 1280x721, over"},
+        {2000, 200, 0, 0, "the clip is 2000x200, over"},
+        {200, 1282, 0, 0, "the clip is 200x1282, over"},
+        // Small by its stream's size, big by its pictures: the first picture is refused.
+        {2000, 200, 192, 108, "the clip's pictures are 2000x200, over"},
+        {1281, 720, 192, 108, "the clip's pictures are 1281x720, over"},
+        // Too big for the decoder to make a picture of at all.
+        {1920, 1080, 192, 108, "the clip's pictures are 1920x1080, over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " claiming "
+                                        << c.claimedWidth << "x" << c.claimedHeight);
+        ClipMaker::Options o;
+        o.width = c.width;
+        o.height = c.height;
+        o.frames = 3;
+        std::string error;
+        std::string bytes = ClipMaker::Make(o, error);
+        ASSERT_FALSE(bytes.empty()) << error;
+        if (c.claimedWidth)
+            ASSERT_TRUE(ClipMaker::ClaimSize(bytes, c.claimedWidth, c.claimedHeight));
+        Prepare(Write("sized.mp4", bytes));
+        if (!c.error) {
+            ASSERT_TRUE(player->isPrepared()) << player->error();
+            const double fit = 640.0 / std::max(c.width, c.height);
+            EXPECT_EQ(player->width(), std::lround(c.width * fit));
+            EXPECT_EQ(player->height(), std::lround(c.height * fit));
+            EXPECT_EQ(player->framesShown(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(player->isFailed());
+        EXPECT_FALSE(player->isPrepared());
+        EXPECT_EQ(player->error().rfind(c.error, 0), 0u) << player->error();
+        EXPECT_EQ(player->width(), 0);
+        EXPECT_EQ(player->framesShown(), 0u) << "no picture of it reached the texture";
+    }
+}
+
+TEST_F(VideoPlayerTest, LettingGoOfAClipNeverWaitsForItsWorker) {
+    ClipMaker::Options o;
+    o.moovFirst = true;  // readable as it streams in
+    std::string error;
+    const std::string streamed = ClipMaker::Make(o, error);
+    ASSERT_FALSE(streamed.empty()) << error;
+    const size_t firstFrame = FirstSampleEnd(streamed);
+    ASSERT_GT(firstFrame, 0u);
+    ASSERT_LT(firstFrame, streamed.size());
+
+    struct Case {
+        const char* what;
+        bool playing;  // the first frame is on show and the worker waits in its next read
+        std::function<void()> letGo;
+    };
+    const Case cases[] = {
+        {"stopped while it opens", false, [&] { player->Stop(); }},
+        {"stopped while it plays", true, [&] { player->Stop(); }},
+        {"prepared again", true,
+         [&] {
+             player->url = clipPath;
+             player->Prepare();
+         }},
+        {"deactivated", true, [&] { player->object().SetActive(false); }},
+        {"destroyed", true,
+         [&] {
+             engine->Destroy(&player->object());
+             engine->Step(kFrame);
+             player = nullptr;
+         }},
+    };
+    vx::ThreadReaper& reaper = engine->context().reaper();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!player) player = NewPlayer();
+        HeldClip held((folder / ("held-" + std::to_string(++n) + ".mp4")).string());
+        ASSERT_TRUE(held.ok());
+        player->url = held.path();
+        player->Prepare();
+        if (c.playing) {
+            ASSERT_TRUE(Eventually([&] { return held.Give(streamed.substr(0, firstFrame)); }));
+            vx::test::StepUntil(*engine,
+                                [&] { return player->isPrepared() || player->isFailed(); });
+            ASSERT_TRUE(player->isPrepared()) << player->error();
+            player->Play();
+        }
+        engine->Step(kFrame);
+        ASSERT_FALSE(player->isFailed());
+        const uint64_t adopted = reaper.adopted(), joined = reaper.joined();
+
+        c.letGo();
+        EXPECT_FALSE(held.ended()) << "letting go did not wait for the worker";
+        EXPECT_EQ(reaper.adopted(), adopted + 1) << "the worker was handed over";
+        EXPECT_EQ(reaper.joined(), joined) << "and it still waits in its read";
+        for (int i = 0; i < 5; ++i) engine->Step(kFrame);
+        EXPECT_EQ(reaper.joined(), joined);
+
+        held.End();
+        EXPECT_TRUE(Eventually([&] { return reaper.joined() == joined + 1; }))
+            << "once its read returns, the worker ends and is joined off the main thread";
+        EXPECT_FALSE(held.endedByWatchdog());
+    }
 }
 
 TEST_F(VideoPlayerTest, DeactivatedItStopsAndPreparesAgainFromTheStart) {
