@@ -1,6 +1,9 @@
 #include "services/CrossPromotionHttpService.h"
 
+#include "core/EngineContext.h"
+#include "net/HttpClient.h"
 #include "services/CrossPromotionHttpRequest.h"
+#include "services/JsonService.h"
 #include "services/UpdateAnalyticsViewModel.h"
 #include "sys/BuildSettings.h"
 
@@ -46,7 +49,15 @@ vx::Sequence CrossPromotionHttpService::GetCrossPromotionList(std::string appId,
         },
         [onError](const std::string& text) {
             if (onError) onError(text);
-        }));
+        },
+        ListLimits()));
+}
+
+vx::HttpLimits CrossPromotionHttpService::ListLimits() {
+    vx::HttpLimits list;
+    list.maxResponseBytes = JsonService::kMaxBytes;
+    list.deadlineMilliseconds = kListDeadlineMilliseconds;
+    return vx::Context().net().limits().AtMost(list);
 }
 
 vx::Sequence CrossPromotionHttpService::UpdateImpression(std::string sourceAppId,

@@ -7,6 +7,7 @@
 #include "core/Handle.h"
 #include "core/Sequence.h"
 #include "foundation/GameStatic.h"
+#include "net/HttpRequest.h"
 
 // The cross-promotion service's three calls over the publisher's web API (the "web_api_url"
 // build setting). Each returns a sequence for the caller to start; it starts its request on
@@ -30,6 +31,11 @@ class CrossPromotionHttpService {
                                   std::string accessKey) const;
     vx::Sequence UpdateClick(std::string sourceAppId, std::string crosspromotionId,
                              std::string accessKey) const;
+
+    // The list's limits: the client's, with a body no bigger than a list can be and an overall
+    // deadline of its own.
+    static constexpr long kListDeadlineMilliseconds = 30'000;
+    static vx::HttpLimits ListLimits();
 
     // The base address, "" when the setting is missing.
     static std::string BaseUrl();

@@ -1,6 +1,7 @@
 // vexlor-test-server: the publisher's web API on 127.0.0.1 for watching the game use it.
 //   vexlor-test-server [--port N] [--folder DIR] [--certificate good|other-host|unknown-ca]
-//                      [--status PATH=CODE] [--stall PATH] [--truncate PATH] [--video FILE]
+//                      [--status PATH=CODE] [--stall PATH] [--truncate PATH] [--trickle PATH]
+//                      [--video FILE]
 // It prints the --setting options that point the game at it, then serves until interrupted.
 #include <csignal>
 #include <cstdio>
@@ -18,7 +19,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: vexlor-test-server [--port N] [--folder DIR]\n"
                  "         [--certificate good|other-host|unknown-ca] [--status PATH=CODE]\n"
-                 "         [--stall PATH] [--truncate PATH] [--video FILE]\n");
+                 "         [--stall PATH] [--truncate PATH] [--trickle PATH] [--video FILE]\n");
     return 2;
 }
 
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
             switches.emplace_back(v, TestServer::Switch{0, true, false});
         } else if (a == "--truncate") {
             switches.emplace_back(v, TestServer::Switch{0, false, true});
+        } else if (a == "--trickle") {
+            TestServer::Switch s;
+            s.trickle = true;
+            switches.emplace_back(v, s);
         } else if (a == "--video") {
             videoFile = v;
         } else {

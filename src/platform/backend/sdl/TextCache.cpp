@@ -106,6 +106,8 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold) {
 
 const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, bool bold,
                                        int wrapWidth, TextAlign align, uint64_t frame) {
+    // Cut before anything reads it: a text of a million characters costs what its drawn part does.
+    text = Text::Drawn(text);
     if (text.empty() || !gl_ || (bold_.empty() && regular_.empty())) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     wrapWidth = std::max(0, wrapWidth);
@@ -175,7 +177,9 @@ bool TextCache::Render(Slot& slot) {
         gl.BindTexture(GL_TEXTURE_2D, e.texture);
     }
     e.width = rgba->w;
-    e.height = rgba->h;
+    // Wrapping can make more lines than the text has breaks: the rows past the last line a label
+    // draws are not kept.
+    e.height = std::min(rgba->h, static_cast<int>(Text::kMaxLines) * TTF_FontLineSkip(font));
     int x0 = e.width, y0 = e.height, x1 = -1, y1 = -1;
     for (int y = 0; y < e.height; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
