@@ -33,8 +33,8 @@ vx::Sequence CrossPromotionHttpRequest::Get(std::string url, Callback success, C
 }
 
 vx::Sequence CrossPromotionHttpRequest::Post(std::string url, std::string body, Callback success,
-                                             Callback error) {
-    vx::HttpRequest request = Send(vx::HttpMethod::Post, url, std::move(body));
+                                             Callback error, std::optional<vx::HttpLimits> limits) {
+    vx::HttpRequest request = Send(vx::HttpMethod::Post, url, std::move(body), limits);
     while (!request.done()) co_await vx::NextFrame{};
     const vx::HttpResponse& r = request.response();
     if (!r.error.empty()) {

@@ -22,5 +22,6 @@ class CrossPromotionHttpRequest {
                             std::optional<vx::HttpLimits> limits = std::nullopt);
     // POST of `body`'s bytes as they are, with the same header. A failure is logged (the address
     // without its query) before `error` gets its text.
-    static vx::Sequence Post(std::string url, std::string body, Callback success, Callback error);
+    static vx::Sequence Post(std::string url, std::string body, Callback success, Callback error,
+                             std::optional<vx::HttpLimits> limits = std::nullopt);
 };

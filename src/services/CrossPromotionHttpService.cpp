@@ -19,7 +19,8 @@ vx::Sequence Report(std::string path, std::string sourceAppId, std::string cross
     vx::Component* runner = CrossPromotionHttpService::_runner.get();
     if (!runner) co_return;
     co_await runner->Start(CrossPromotionHttpRequest::Post(
-        url, model.ToJson(), [](const std::string&) {}, [](const std::string&) {}));
+        url, model.ToJson(), [](const std::string&) {}, [](const std::string&) {},
+        CrossPromotionHttpService::AnswerIgnoredLimits()));
 }
 
 }  // namespace
@@ -51,6 +52,13 @@ vx::Sequence CrossPromotionHttpService::GetCrossPromotionList(std::string appId,
             if (onError) onError(text);
         },
         ListLimits()));
+}
+
+vx::HttpLimits CrossPromotionHttpService::AnswerIgnoredLimits() {
+    vx::HttpLimits ignored;
+    ignored.maxResponseBytes = kIgnoredAnswerBytes;
+    ignored.deadlineMilliseconds = kListDeadlineMilliseconds;
+    return vx::Context().net().limits().AtMost(ignored);
 }
 
 vx::HttpLimits CrossPromotionHttpService::ListLimits() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,10 @@ class CrossPromotionHttpService {
     // deadline of its own.
     static constexpr long kListDeadlineMilliseconds = 30'000;
     static vx::HttpLimits ListLimits();
+    // A request whose answer is not read (the reports, the push send): the same deadline, and no
+    // more of the answer than an error page.
+    static constexpr size_t kIgnoredAnswerBytes = size_t{64} << 10;
+    static vx::HttpLimits AnswerIgnoredLimits();
 
     // The base address, "" when the setting is missing.
     static std::string BaseUrl();

@@ -11,7 +11,8 @@
 // bounded as they are read: the name is cut to what the thumbnail's card shows, and any other
 // text longer than an address can sensibly be is left empty.
 struct CrossPromotionViewModel {
-    static constexpr size_t kNameCharacters = 24;
+    // Two lines of the card hold sixteen of the widest capitals.
+    static constexpr size_t kNameCharacters = 16;
     static constexpr size_t kMaxTextBytes = 2048;
 
     int32_t index = 0;
