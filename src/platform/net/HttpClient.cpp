@@ -169,8 +169,9 @@ void HttpClient::Complete(HttpTransfer& t, int code) {
     } else if (result == CURLE_FILESIZE_EXCEEDED) {
         r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (result == CURLE_OPERATION_TIMEDOUT && t.deadlineMilliseconds > 0 &&
+               // libcurl's clock and ours differ by a tick; any time-out this late is the deadline.
                std::chrono::steady_clock::now() - t.started >=
-                   std::chrono::milliseconds(t.deadlineMilliseconds)) {
+                   std::chrono::milliseconds(t.deadlineMilliseconds) * 0.95) {
         r.error = "no whole answer within the deadline of " +
                   std::to_string(t.deadlineMilliseconds) + " ms";
     } else if (result != CURLE_OK) {
