@@ -552,7 +552,7 @@ TEST_F(UiText, AnyLengthOfTextDrawsOnlyTheFirstCharactersAndLines) {
         const Texture drawn = Frame();
         EXPECT_EQ(backend->renderer().stats().textRenders, renders) << "the same texture";
         EXPECT_EQ(whole.rgba, drawn.rgba);
-        EXPECT_GT(RedCount(drawn, 0, 0, 720, 1280), 0);
+        EXPECT_GT(RedCount(drawn, 0, 0, 360, 640), 0);
     }
     EXPECT_EQ(Text::Drawn(lines), std::string(lines.substr(0, 2 * Text::kMaxLines - 1)));
 }
