@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const CrossPromotionViewModel& m : list->records) {
         if (vx::Utf8::Length(m.name) > CrossPromotionViewModel::kNameCharacters) std::abort();
         if (m.name.size() > 4 * CrossPromotionViewModel::kNameCharacters) std::abort();
-        for (const std::string* t : {&m.id, &m.buildId, &m.urlScheme, &m.iosUrl, &m.androidUrl,
-                                     &m.videoUrl})
+        for (const std::string* t :
+             {&m.id, &m.buildId, &m.urlScheme, &m.iosUrl, &m.androidUrl, &m.videoUrl})
             if (t->size() > CrossPromotionViewModel::kMaxTextBytes) std::abort();
     }
     return 0;
