@@ -395,10 +395,16 @@ TEST_F(CrossPromotionTest, HostileListsAreBoundedAndTheFramesGoOn) {
         server->SetPromotionList(c.body);
         server->SetSwitch("/v1/", c.s);
         logged.clear();
-        const uint64_t before = engine->time().frameCount;
         CrossPromotion::Init();
+        int framesReading = 0;
+        const int frames = StepUntil([&] {
+            if (promotion->readingList()) ++framesReading;
+            return promotion->promotion || !LinesWith("promotion: ").empty();
+        });
+        EXPECT_GT(frames, 1) << "handled over frames, never inside one";
+        // What came whole is read by the worker while the frames go on.
+        EXPECT_EQ(framesReading > 0, promotion->listBytesReceived > 0);
         Quiet();
-        EXPECT_GE(engine->time().frameCount - before, 6u) << "frames stepped through";
         EXPECT_LE(promotion->listBytesReceived, JsonService::kMaxBytes);
         EXPECT_LE(store.GetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY).size(), 64u)
             << "the settings keep a digest, never the text";
