@@ -4,6 +4,7 @@
 
 #include "core/Engine.h"
 #include "core/EngineContext.h"
+#include "core/OffMainThread.h"
 #include "core/SceneObject.h"
 #include "gameplay/GlobalData.h"
 #include "media/VideoPlayer.h"
@@ -11,7 +12,7 @@
 #include "screens/UIHome.h"
 #include "sdk/AndroidBridge.h"
 #include "sdk/DesktopPackageManager.h"
-#include "services/JsonService.h"
+#include "services/PromotionList.h"
 #include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
 #include "sys/Application.h"
@@ -70,6 +71,14 @@ void CrossPromotion::Initialize() {
         thumbnail = raw->GetComponent<vx::RawImage>();
     Instance = this;
     CloseThumbnail();
+    // A list text kept whole by an older build becomes its digest, so the rotation goes on where
+    // it was and no start reads the whole text again.
+    vx::SettingsStore& store = vx::SettingsStore::Get();
+    if (store.HasKey(CROSS_PROMOTION_KEY_JSON_ARRAY)) {
+        const std::string stored = store.GetString(CROSS_PROMOTION_KEY_JSON_ARRAY);
+        if (!PromotionList::IsDigest(stored))
+            store.SetString(CROSS_PROMOTION_KEY_JSON_ARRAY, PromotionList::Digest(stored));
+    }
 }
 
 void CrossPromotion::Init() {
@@ -96,25 +105,40 @@ vx::Sequence CrossPromotion::Get() {
         co_return;
     }
     if (!answer || answer->empty()) co_return;
-    const auto list = JsonService::GetJsonArray<CrossPromotionViewModel>(*answer);
-    if (!list) {
-        vx::Log("promotion: the list is not JSON");
+    listBytesReceived = answer->size();
+    // Read on a worker: the main loop only hands the text over and takes the records back.
+    struct Read {
+        std::optional<PromotionList> list;
+        std::string error;
+    };
+    vx::OffMainThread<Read> reading([text = std::move(*answer)] {
+        Read r;
+        r.list = PromotionList::Read(text, r.error);
+        return r;
+    });
+    answer.reset();
+    readingList_ = true;
+    while (!reading.done()) co_await vx::NextFrame{};
+    readingList_ = false;
+    Read& read = reading.result();
+    if (!read.list) {
+        vx::Log("promotion: the list is refused: " + read.error);
         co_return;
     }
-    promotion = GetNextPromotion(*answer, *list);
+    promotion = GetNextPromotion(read.list->digest, read.list->records);
     if (!promotion) co_return;
     co_await Start(DownloadThumbnailVideo(promotion->videoUrl, kVideoFileName));
 }
 
 std::optional<CrossPromotionViewModel> CrossPromotion::GetNextPromotion(
-    const std::string& jsonString, const std::vector<CrossPromotionViewModel>& list) {
+    const std::string& listDigest, const std::vector<CrossPromotionViewModel>& list) {
     vx::SettingsStore& store = vx::SettingsStore::Get();
     int64_t start = 0;
     if (store.HasKey(CROSS_PROMOTION_KEY_JSON_ARRAY) &&
-        store.GetString(CROSS_PROMOTION_KEY_JSON_ARRAY) == jsonString) {
+        store.GetString(CROSS_PROMOTION_KEY_JSON_ARRAY) == listDigest) {
         start = store.GetInt64(THUMBNAIL_INDEX_KEY) + 1;
     } else {
-        store.SetString(CROSS_PROMOTION_KEY_JSON_ARRAY, jsonString);
+        store.SetString(CROSS_PROMOTION_KEY_JSON_ARRAY, listDigest);
     }
     const int64_t n = static_cast<int64_t>(list.size());
     // A stored position out of range (another list's, or tampered with) starts again at 0.

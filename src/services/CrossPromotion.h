@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -54,10 +55,14 @@ class CrossPromotion : public vx::ComponentOf<CrossPromotion> {
     std::optional<CrossPromotionViewModel> promotion;
     bool downloaded = false;
 
-    int fetchRequests = 0;  // Init calls
-    int showRequests = 0;   // ShowThumbnail calls
+    int fetchRequests = 0;         // Init calls
+    size_t listBytesReceived = 0;  // of the list's text, as the server sent it
+    int showRequests = 0;          // ShowThumbnail calls
 
     void OnWake() override;
+
+    // The list is being fetched or read (not the clip's download).
+    bool readingList() const { return readingList_; }
 
     // Starts the list fetch, once per start of the app, when an instance exists.
     static void Init();
@@ -67,9 +72,11 @@ class CrossPromotion : public vx::ComponentOf<CrossPromotion> {
     // The thumbnail's tap.
     void OpenThumbnailLink();
 
-    // The next promotion in turn (see the rotation in Get); nullopt for an empty list.
+    // The next promotion in turn; nullopt for an empty list. The settings keep the digest of the
+    // list's text (PromotionList::Digest), not the text: the place moves on by one while the
+    // digest is the one stored, and a changed list starts again at 0.
     std::optional<CrossPromotionViewModel> GetNextPromotion(
-        const std::string& jsonString, const std::vector<CrossPromotionViewModel>& list);
+        const std::string& listDigest, const std::vector<CrossPromotionViewModel>& list);
     bool IsAvailable(const CrossPromotionViewModel& model) const { return model.android; }
     // Through the Android bridge: whether an app with package name `buildId` can be launched.
     bool IsAlreadyInstalled(const std::string& buildId, const std::string& urlScheme);
@@ -89,5 +96,6 @@ class CrossPromotion : public vx::ComponentOf<CrossPromotion> {
     void Close();
 
     bool fetchStarted_ = false;
+    bool readingList_ = false;
     vx::SequenceHandle playing_;
 };

@@ -7,8 +7,10 @@
 
 namespace {
 
-vx::HttpRequest Send(vx::HttpMethod method, std::string url, std::string body) {
+vx::HttpRequest Send(vx::HttpMethod method, std::string url, std::string body,
+                     std::optional<vx::HttpLimits> limits = std::nullopt) {
     vx::HttpCall call;
+    call.limits = limits;
     call.method = method;
     call.url = std::move(url);
     call.headers = {{"Content-Type", "application/json"}};
@@ -18,8 +20,9 @@ vx::HttpRequest Send(vx::HttpMethod method, std::string url, std::string body) {
 
 }  // namespace
 
-vx::Sequence CrossPromotionHttpRequest::Get(std::string url, Callback success, Callback error) {
-    vx::HttpRequest request = Send(vx::HttpMethod::Get, url, {});
+vx::Sequence CrossPromotionHttpRequest::Get(std::string url, Callback success, Callback error,
+                                            std::optional<vx::HttpLimits> limits) {
+    vx::HttpRequest request = Send(vx::HttpMethod::Get, url, {}, limits);
     while (!request.done()) co_await vx::NextFrame{};
     const vx::HttpResponse& r = request.response();
     if (!r.error.empty()) {
@@ -30,8 +33,8 @@ vx::Sequence CrossPromotionHttpRequest::Get(std::string url, Callback success, C
 }
 
 vx::Sequence CrossPromotionHttpRequest::Post(std::string url, std::string body, Callback success,
-                                             Callback error) {
-    vx::HttpRequest request = Send(vx::HttpMethod::Post, url, std::move(body));
+                                             Callback error, std::optional<vx::HttpLimits> limits) {
+    vx::HttpRequest request = Send(vx::HttpMethod::Post, url, std::move(body), limits);
     while (!request.done()) co_await vx::NextFrame{};
     const vx::HttpResponse& r = request.response();
     if (!r.error.empty()) {

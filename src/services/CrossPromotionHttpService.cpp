@@ -1,6 +1,9 @@
 #include "services/CrossPromotionHttpService.h"
 
+#include "core/EngineContext.h"
+#include "net/HttpClient.h"
 #include "services/CrossPromotionHttpRequest.h"
+#include "services/JsonService.h"
 #include "services/UpdateAnalyticsViewModel.h"
 #include "sys/BuildSettings.h"
 
@@ -16,7 +19,8 @@ vx::Sequence Report(std::string path, std::string sourceAppId, std::string cross
     vx::Component* runner = CrossPromotionHttpService::_runner.get();
     if (!runner) co_return;
     co_await runner->Start(CrossPromotionHttpRequest::Post(
-        url, model.ToJson(), [](const std::string&) {}, [](const std::string&) {}));
+        url, model.ToJson(), [](const std::string&) {}, [](const std::string&) {},
+        CrossPromotionHttpService::AnswerIgnoredLimits()));
 }
 
 }  // namespace
@@ -46,7 +50,22 @@ vx::Sequence CrossPromotionHttpService::GetCrossPromotionList(std::string appId,
         },
         [onError](const std::string& text) {
             if (onError) onError(text);
-        }));
+        },
+        ListLimits()));
+}
+
+vx::HttpLimits CrossPromotionHttpService::AnswerIgnoredLimits() {
+    vx::HttpLimits ignored;
+    ignored.maxResponseBytes = kIgnoredAnswerBytes;
+    ignored.deadlineMilliseconds = kListDeadlineMilliseconds;
+    return vx::Context().net().limits().AtMost(ignored);
+}
+
+vx::HttpLimits CrossPromotionHttpService::ListLimits() {
+    vx::HttpLimits list;
+    list.maxResponseBytes = JsonService::kMaxBytes;
+    list.deadlineMilliseconds = kListDeadlineMilliseconds;
+    return vx::Context().net().limits().AtMost(list);
 }
 
 vx::Sequence CrossPromotionHttpService::UpdateImpression(std::string sourceAppId,

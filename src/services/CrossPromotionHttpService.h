@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "core/Handle.h"
 #include "core/Sequence.h"
 #include "foundation/GameStatic.h"
+#include "net/HttpRequest.h"
 
 // The cross-promotion service's three calls over the publisher's web API (the "web_api_url"
 // build setting). Each returns a sequence for the caller to start; it starts its request on
@@ -30,6 +32,15 @@ class CrossPromotionHttpService {
                                   std::string accessKey) const;
     vx::Sequence UpdateClick(std::string sourceAppId, std::string crosspromotionId,
                              std::string accessKey) const;
+
+    // The list's limits: the client's, with a body no bigger than a list can be and an overall
+    // deadline of its own.
+    static constexpr long kListDeadlineMilliseconds = 30'000;
+    static vx::HttpLimits ListLimits();
+    // A request whose answer is not read (the reports, the push send): the same deadline, and no
+    // more of the answer than an error page.
+    static constexpr size_t kIgnoredAnswerBytes = size_t{64} << 10;
+    static vx::HttpLimits AnswerIgnoredLimits();
 
     // The base address, "" when the setting is missing.
     static std::string BaseUrl();

@@ -81,6 +81,7 @@ vx::Sequence PushNotification::SendNotification(std::string userId, std::string 
     call.url = CrossPromotionHttpService::BaseUrl() + "/PushNotification/send";
     call.headers = {{"Content-Type", "application/json"}};
     call.body = body.ToJson();
+    call.limits = CrossPromotionHttpService::AnswerIgnoredLimits();
     vx::HttpRequest request = vx::Context().net().Send(std::move(call));
     while (!request.done()) co_await vx::NextFrame{};
     const bool ok = request.response().ok();

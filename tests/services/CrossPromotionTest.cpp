@@ -15,11 +15,14 @@
 #include "core/SceneObject.h"
 #include "foundation/GameStatics.h"
 #include "media/VideoPlayer.h"
+#include "net/HttpClient.h"
 #include "scene/Thumbnail.h"
 #include "sdk/AndroidBridge.h"
 #include "sdk/DesktopPackageManager.h"
 #include "services/CrossPromotion.h"
+#include "services/CrossPromotionHttpService.h"
 #include "services/JsonService.h"
+#include "services/PromotionList.h"
 #include "services/WebApiScene.h"
 #include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
@@ -78,7 +81,9 @@ class CrossPromotionTest : public vx::test::WebApiScene {
     void Quiet() {
         int calm = 0;
         StepUntil([&] {
-            calm = engine->context().net().activeCount() == 0 ? calm + 1 : 0;
+            calm = engine->context().net().activeCount() == 0 && !promotion->readingList()
+                       ? calm + 1
+                       : 0;
             return calm >= 5;
         });
     }
@@ -172,16 +177,18 @@ TEST_F(CrossPromotionTest, TheRotationKeepsItsPlaceOnlyForTheSameText) {
         store.DeleteKey(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY);
         store.DeleteKey(CrossPromotion::THUMBNAIL_INDEX_KEY);
         if (!k.storedText.empty()) {
-            store.SetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY, k.storedText);
+            store.SetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY,
+                            PromotionList::Digest(k.storedText));
             store.SetInt(CrossPromotion::THUMBNAIL_INDEX_KEY, k.storedIndex);
         }
         const auto list = JsonService::GetJsonArray<CrossPromotionViewModel>(k.list);
         ASSERT_TRUE(list);
-        const auto got = promotion->GetNextPromotion(k.list, *list);
+        const auto got = promotion->GetNextPromotion(PromotionList::Digest(k.list), *list);
         EXPECT_EQ(got ? got->id : "", k.chosen);
         EXPECT_EQ(store.GetInt(CrossPromotion::THUMBNAIL_INDEX_KEY), k.index);
-        EXPECT_EQ(store.GetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY), k.list)
-            << "the text as received";
+        EXPECT_EQ(store.GetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY),
+                  PromotionList::Digest(k.list))
+            << "the digest of the text as received";
     }
 }
 
@@ -361,7 +368,7 @@ TEST_F(CrossPromotionTest, TheListsFailuresAreLoggedAndNothingFollows) {
         {"an error status", "", Switch{503, false, false}, "HTTP/1.1 503"},
         {"an empty body", "", Switch{}, ""},
         {"an empty list", "[]", Switch{}, ""},
-        {"not JSON", "<html>", Switch{}, "promotion: the list is not JSON"},
+        {"not JSON", "<html>", Switch{}, "promotion: the list is refused: not JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,6 +399,118 @@ TEST_F(CrossPromotionTest, TheInstalledTestAsksTheBridgeAndSurvivesItsThrow) {
     EXPECT_EQ(desktop.CallStatic("getLaunchIntentForPackage", {"com.three"}), "");
     EXPECT_EQ(desktop.CallStatic("getLaunchIntentForPackage", {"com.on"}), "");
     vx::BuildSettings::Set("installed_packages", before);
+}
+
+TEST_F(CrossPromotionTest, AWholeListTextKeptByAnOlderBuildBecomesItsDigestAndKeepsItsPlace) {
+    const std::string list = server->DefaultPromotionList();
+    vx::SettingsStore& store = vx::SettingsStore::Get();
+    store.SetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY, list);
+    store.SetInt(CrossPromotion::THUMBNAIL_INDEX_KEY, 0);
+    Restart();
+    EXPECT_EQ(store.GetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY),
+              PromotionList::Digest(list));
+    Fetch();
+    ASSERT_TRUE(promotion->promotion);
+    EXPECT_EQ(promotion->promotion->id, "promo-2") << "the place after the stored one";
+}
+
+// What a publisher's endpoint that is buggy or taken over may send. Each is handled while the
+// frames go on (the request and the read never hold one), nothing held grows with the body, and
+// the card shows a cut name or nothing.
+TEST_F(CrossPromotionTest, HostileListsAreBoundedAndTheFramesGoOn) {
+    const std::string clip = server->baseUrl() + "/video/promo.mp4";
+    auto record = [&](const std::string& name) {
+        return R"({"id":"p","name":")" + name + R"(","android":true,"videoUrl":")" + clip + "\"}";
+    };
+    std::vector<std::string> many;
+    for (size_t i = 0; i <= JsonService::kMaxRecords; ++i) many.push_back(record("G"));
+    std::string tenMegabytes = "[";
+    while (tenMegabytes.size() < (size_t{10} << 20))
+        tenMegabytes += record("Filler " + std::string(200, 'x')) + ",";
+    tenMegabytes += record("Last") + "]";
+    // "é" is two bytes: a cut by bytes would split one.
+    std::string accented;
+    for (int i = 0; i < 100'000; ++i) accented += "\xC3\xA9";
+    const std::string cutAccented =
+        accented.substr(0, 2 * CrossPromotionViewModel::kNameCharacters);
+
+    struct Case {
+        const char* what;
+        std::string body;
+        Switch s;
+        std::string shownName;  // "" : no card
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a name of 100,000 characters", List({record(accented)}), Switch{}, cutAccented, ""},
+        {"a name of 1,000,000 characters", List({record(std::string(1'000'000, 'N'))}), Switch{},
+         "", "promotion: the list request failed: response larger than 262144 bytes"},
+        {"a list of 10 MB", tenMegabytes, Switch{}, "",
+         "promotion: the list request failed: response larger than 262144 bytes"},
+        {"30 MB of [", std::string(30u << 20, '['), Switch{}, "",
+         "promotion: the list request failed: response larger than 262144 bytes"},
+        {"nesting 1,000 deep", std::string(1000, '[') + std::string(1000, ']'), Switch{}, "",
+         "promotion: the list is refused: nested deeper than 9"},
+        {"a record nesting too deep",
+         List({R"({"id":"p","android":true,"extra":[[[[[[[[[[1]]]]]]]]]]})"}), Switch{}, "",
+         "promotion: the list is refused: nested deeper than 9"},
+        {"too many records", List(many), Switch{}, "",
+         "promotion: the list is refused: more than 64 records"},
+    };
+    vx::SettingsStore& store = vx::SettingsStore::Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->SetPromotionList(c.body);
+        server->SetSwitch("/v1/", c.s);
+        logged.clear();
+        CrossPromotion::Init();
+        int framesReading = 0;
+        const int frames = StepUntil([&] {
+            if (promotion->readingList()) ++framesReading;
+            return promotion->promotion || !LinesWith("promotion: ").empty();
+        });
+        EXPECT_GT(frames, 1) << "handled over frames, never inside one";
+        // What came whole is read by the worker while the frames go on.
+        EXPECT_EQ(framesReading > 0, promotion->listBytesReceived > 0);
+        Quiet();
+        EXPECT_LE(promotion->listBytesReceived, JsonService::kMaxBytes);
+        EXPECT_LE(store.GetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY).size(), 64u)
+            << "the settings keep a digest, never the text";
+        if (c.shownName.empty()) {
+            EXPECT_FALSE(promotion->promotion);
+            EXPECT_EQ(LinesWith(c.logged).size(), 1u);
+            EXPECT_EQ(LinesWith("promotion: ").size(), 1u) << "one line";
+        } else {
+            ASSERT_TRUE(promotion->promotion);
+            EXPECT_EQ(promotion->promotion->name, c.shownName);
+            Show();
+            EXPECT_TRUE(Visible());
+            EXPECT_EQ(promotion->thumbnailGameName->text, c.shownName);
+        }
+        Restart();
+    }
+}
+
+TEST_F(CrossPromotionTest, AListThatTricklesEndsAtItsDeadlineWhileTheFramesGoOn) {
+    vx::HttpLimits limits;
+    limits.deadlineMilliseconds = 1500;
+    engine->context().net().SetLimits(limits);
+    EXPECT_EQ(CrossPromotionHttpService::ListLimits().deadlineMilliseconds, 1500)
+        << "no looser than the client's";
+    server->SetSwitch("/v1/", Switch{0, false, false, true});
+    CrossPromotion::Init();
+    const int frames = StepUntil([&] { return !LinesWith("promotion: ").empty(); });
+    EXPECT_GT(frames, 10) << "the frames went on while it trickled";
+    const auto lines = LinesWith("promotion: the list request failed: ");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no whole answer within the deadline of 1500 ms"), std::string::npos)
+        << lines[0];
+    EXPECT_FALSE(promotion->promotion);
+    vx::HttpLimits shipped;
+    engine->context().net().SetLimits(shipped);
+    EXPECT_EQ(CrossPromotionHttpService::ListLimits().deadlineMilliseconds,
+              CrossPromotionHttpService::kListDeadlineMilliseconds);
+    EXPECT_EQ(CrossPromotionHttpService::ListLimits().maxResponseBytes, JsonService::kMaxBytes);
 }
 
 TEST(CrossPromotionNames, TheSchemesAndTheAntiCacheSuffix) {

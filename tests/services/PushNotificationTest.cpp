@@ -7,6 +7,7 @@
 
 #include "core/SceneObject.h"
 #include "sdk/DesktopPushSdk.h"
+#include "sdk/PushPayloadReader.h"
 #include "sdk/PushSdkDouble.h"
 #include "sdk/PushToast.h"
 #include "services/PushNotification.h"
@@ -232,6 +233,30 @@ TEST_F(PushNotificationTest, OnTheDesktopAPostToAnotherIdFailsAndShowsNothing) {
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
     EXPECT_TRUE(heard.empty());
     EXPECT_NE(vx::PushToast::Current(), nullptr);
+}
+
+TEST_F(PushNotificationTest, OnTheDesktopANotificationOverTheBoundsIsRefusedAndShowsNothing) {
+    MakePush();
+    PushNotification::SetUserId("player-1");
+    std::vector<bool> answers;
+    PushNotification::SendNotification("player-1", {{"en", std::string(1'000'000, 'x')}},
+                                       [&](bool ok) { answers.push_back(ok); });
+    Step();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(vx::PushToast::Current(), nullptr);
+    // A long one within the size arrives cut to what the card shows.
+    PushNotification::SendNotification("player-1", {{"en", std::string(1000, 'y')}},
+                                       [&](bool ok) { answers.push_back(ok); });
+    Step();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    ASSERT_NE(vx::PushToast::Current(), nullptr);
+    std::vector<std::string> texts;
+    for (vx::SceneObject* o : engine->objects())
+        if (auto* t = o->GetComponent<vx::Text>();
+            t && o->parent() && o->parent()->name() == "Card")
+            texts.push_back(t->text);
+    EXPECT_EQ(texts,
+              std::vector<std::string>{std::string(vx::PushPayloadReader::kBodyCharacters, 'y')});
 }
 
 }  // namespace

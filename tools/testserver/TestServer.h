@@ -25,7 +25,8 @@ namespace vx::test {
 //   GET  /ping                                           for the connectivity probe
 // The posts answer "{}". Every request is recorded as it arrives, raw query and body bytes
 // included. Switches, per path prefix, answer with an error status, stall (answer nothing until
-// released or stopped) or send half of a body whose length was announced whole, then close.
+// released or stopped), send half of a body whose length was announced whole, then close, or
+// trickle the body out at one byte a second.
 class TestServer {
   public:
     struct Request {
@@ -37,6 +38,7 @@ class TestServer {
         int status = 0;  // 0: the normal answer
         bool stall = false;
         bool truncate = false;
+        bool trickle = false;  // the whole length announced, then one byte a second
     };
 
     // Makes the certificates in `folder` and listens on `port` (0: any free one) with the

@@ -1,6 +1,7 @@
 // vexlor-test-server: the publisher's web API on 127.0.0.1 for watching the game use it.
 //   vexlor-test-server [--port N] [--folder DIR] [--certificate good|other-host|unknown-ca]
-//                      [--status PATH=CODE] [--stall PATH] [--truncate PATH] [--video FILE]
+//                      [--status PATH=CODE] [--stall PATH] [--truncate PATH] [--trickle PATH]
+//                      [--video FILE] [--list FILE]
 // It prints the --setting options that point the game at it, then serves until interrupted.
 #include <csignal>
 #include <cstdio>
@@ -18,7 +19,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: vexlor-test-server [--port N] [--folder DIR]\n"
                  "         [--certificate good|other-host|unknown-ca] [--status PATH=CODE]\n"
-                 "         [--stall PATH] [--truncate PATH] [--video FILE]\n");
+                 "         [--stall PATH] [--truncate PATH] [--trickle PATH] [--video FILE]\n"
+                 "         [--list FILE]\n");
     return 2;
 }
 
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     std::string folder = "/tmp/vexlor-test-server";
     TestCertificates::Kind kind = TestCertificates::Kind::Good;
     std::vector<std::pair<std::string, TestServer::Switch>> switches;
-    std::string videoFile;
+    std::string videoFile, listFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -59,8 +61,14 @@ int main(int argc, char** argv) {
             switches.emplace_back(v, TestServer::Switch{0, true, false});
         } else if (a == "--truncate") {
             switches.emplace_back(v, TestServer::Switch{0, false, true});
+        } else if (a == "--trickle") {
+            TestServer::Switch s;
+            s.trickle = true;
+            switches.emplace_back(v, s);
         } else if (a == "--video") {
             videoFile = v;
+        } else if (a == "--list") {
+            listFile = v;
         } else {
             return Usage();
         }
@@ -79,13 +87,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& [path, s] : switches) server.SetSwitch(path, s);
-    if (!videoFile.empty()) {
-        std::ifstream in(videoFile, std::ios::binary);
+    for (const auto& [file, set] :
+         {std::pair<std::string, void (TestServer::*)(std::string)>{videoFile, &TestServer::SetVideo},
+          {listFile, &TestServer::SetPromotionList}}) {
+        if (file.empty()) continue;
+        std::ifstream in(file, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "vexlor-test-server: cannot read %s\n", videoFile.c_str());
+            std::fprintf(stderr, "vexlor-test-server: cannot read %s\n", file.c_str());
             return 1;
         }
-        server.SetVideo(std::string(std::istreambuf_iterator<char>(in), {}));
+        (server.*set)(std::string(std::istreambuf_iterator<char>(in), {}));
     }
     std::printf("vexlor-test-server: serving %s (authority %s)\n", server.baseUrl().c_str(),
                 server.caBundle().c_str());

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "net/HttpTransfer.h"
@@ -87,6 +88,8 @@ HttpRequest HttpClient::Send(HttpCall call) {
     t->upload = std::move(call.body);
     const HttpLimits& limits = call.limits ? *call.limits : limits_;
     t->maxBytes = limits.maxResponseBytes;
+    t->deadlineMilliseconds = limits.deadlineMilliseconds;
+    t->started = std::chrono::steady_clock::now();
 
     auto fail = [&](const char* why) {
         t->response.finished = true;
@@ -113,6 +116,7 @@ HttpRequest HttpClient::Send(HttpCall call) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.deadlineMilliseconds);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(limits.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
@@ -164,6 +168,12 @@ void HttpClient::Complete(HttpTransfer& t, int code) {
         r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (result == CURLE_FILESIZE_EXCEEDED) {
         r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
+    } else if (result == CURLE_OPERATION_TIMEDOUT && t.deadlineMilliseconds > 0 &&
+               // libcurl's clock and ours differ by a tick; any time-out this late is the deadline.
+               std::chrono::steady_clock::now() - t.started >=
+                   std::chrono::milliseconds(t.deadlineMilliseconds) * 0.95) {
+        r.error = "no whole answer within the deadline of " +
+                  std::to_string(t.deadlineMilliseconds) + " ms";
     } else if (result != CURLE_OK) {
         r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
         r.error = WithoutQuery(std::move(r.error), t.url);

@@ -1,5 +1,7 @@
 #include "net/HttpRequest.h"
 
+#include <algorithm>
+
 #include "net/HttpClient.h"
 #include "net/HttpTransfer.h"
 
@@ -7,6 +9,16 @@ namespace vx {
 
 namespace {
 const HttpResponse kNoResponse{true, 0, {}, "no request"};
+}
+
+HttpLimits HttpLimits::AtMost(const HttpLimits& tighter) const {
+    HttpLimits l = *this;
+    l.connectTimeoutSeconds = std::min(l.connectTimeoutSeconds, tighter.connectTimeoutSeconds);
+    l.lowSpeedBytesPerSecond = std::max(l.lowSpeedBytesPerSecond, tighter.lowSpeedBytesPerSecond);
+    l.lowSpeedSeconds = std::min(l.lowSpeedSeconds, tighter.lowSpeedSeconds);
+    l.maxResponseBytes = std::min(l.maxResponseBytes, tighter.maxResponseBytes);
+    l.deadlineMilliseconds = std::min(l.deadlineMilliseconds, tighter.deadlineMilliseconds);
+    return l;
 }
 
 HttpRequest::~HttpRequest() {

@@ -17,14 +17,19 @@ struct HttpTransfer;
 enum class HttpMethod { Get, Post };
 
 // libcurl has no total time-out by default, so every transfer is bounded by these instead: the
-// connection (and TLS handshake) must be made within the connect time-out, and a transfer that
-// moves fewer than `lowSpeedBytesPerSecond` for `lowSpeedSeconds` on end is given up. A
-// response larger than `maxResponseBytes` is refused.
+// connection (and TLS handshake) must be made within the connect time-out, a transfer that
+// moves fewer than `lowSpeedBytesPerSecond` for `lowSpeedSeconds` on end is given up, and one
+// that has not ended `deadlineMilliseconds` after it started is given up too, however it trickles.
+// A response larger than `maxResponseBytes` is refused.
 struct HttpLimits {
     long connectTimeoutSeconds = 10;
     long lowSpeedBytesPerSecond = 1;
     long lowSpeedSeconds = 20;
     size_t maxResponseBytes = size_t{32} << 20;
+    long deadlineMilliseconds = 60'000;
+
+    // These limits, none looser than `tighter`'s.
+    HttpLimits AtMost(const HttpLimits& tighter) const;
 };
 
 // What to send. Only https:// addresses are fetched; the certificate and the host name are

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -18,6 +19,8 @@ struct HttpTransfer {
     std::string url;
     std::string upload;  // POST body; libcurl reads it in place
     size_t maxBytes = 0;
+    long deadlineMilliseconds = 0;
+    std::chrono::steady_clock::time_point started;
     bool overCap = false;
     std::string statusLine;  // of the last response (after redirects)
     HttpResponse response;

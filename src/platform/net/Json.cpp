@@ -18,6 +18,38 @@ std::optional<nlohmann::json> Parse(std::string_view text) {
     return value;
 }
 
+std::optional<nlohmann::json> Parse(std::string_view text, const Bounds& bounds,
+                                    std::string& error) {
+    if (text.size() > bounds.maxBytes) {
+        error = "over " + std::to_string(bounds.maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > bounds.maxDepth) {
+                error = "nested deeper than " + std::to_string(bounds.maxDepth);
+                return std::nullopt;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    std::optional<nlohmann::json> value = Parse(text);
+    if (!value) error = "not JSON";
+    return value;
+}
+
 std::string ReadText(const nlohmann::json& object, std::string_view key) {
     const nlohmann::json* f = Field(object, key);
     return f && f->is_string() ? f->get<std::string>() : std::string();

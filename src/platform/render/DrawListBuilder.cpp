@@ -262,7 +262,7 @@ void DrawListBuilder::ListUiNode(const SceneObject& o, const RectFrame& parent, 
             if (text->text.empty()) continue;
             it.kind = DrawKind::Text;
             it.color = Clamped(text->color);
-            it.text = text->text;
+            it.text = Text::Drawn(text->text);
             it.fontSize = text->fontSize;
             it.bold = text->bold;
             it.face = text->face;

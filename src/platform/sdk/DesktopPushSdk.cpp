@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/Engine.h"
+#include "sdk/PushPayloadReader.h"
 #include "sdk/PushToast.h"
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
@@ -79,12 +80,19 @@ void DesktopPushSdk::PostNotification(nlohmann::json description, Answer onSucce
             if (id.is_string() && !self.empty() && id.get<std::string>() == self) toSelf = true;
     if (!toSelf) return fail("All included players are not subscribed");
 
+    // What the service would deliver, read back the way a message from it is read.
+    nlohmann::json message = {{"contents", description["contents"]}};
+    for (const char* key : {"headings", "data"})
+        if (auto it = description.find(key); it != description.end()) message[key] = *it;
+    std::string error;
+    std::optional<PushPayload> payload = PushPayloadReader::Read(
+        message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error);
+    if (!payload) {
+        const std::string why = "Notification refused: " + error;
+        return fail(why.c_str());
+    }
     p.delivered = true;
-    p.payload.body = contents;
-    if (auto h = description.find("headings"); h != description.end())
-        p.payload.title = Localised(*h);
-    if (auto d = description.find("data"); d != description.end() && d->is_object())
-        p.payload.additionalData = *d;
+    p.payload = std::move(*payload);
     p.answer = {{"id", "desktop-" + std::to_string(++posts_)}, {"recipients", 1}};
     pending_.push_back(std::move(p));
 }

@@ -527,6 +527,40 @@ TEST_F(UiText, AFrameWithMoreStringsThanSlotsKeepsEachOfThem) {
     EXPECT_EQ(backend->renderer().stats().textTextures, static_cast<size_t>(n));
 }
 
+// A label's cost is bounded whatever it holds: a million characters, or a hundred lines, draw
+// what their drawn part draws, from the same texture, rendered once.
+TEST_F(UiText, AnyLengthOfTextDrawsOnlyTheFirstCharactersAndLines) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string lines;
+    for (int i = 0; i < 100; ++i) lines += "8\n";
+    std::string accents;
+    for (int i = 0; i < 500'000; ++i) accents += "\xC3\xA9";
+    const Case cases[] = {
+        {"a million characters", std::string(1'000'000, 'W')},
+        {"a million characters, two bytes each", accents},
+        {"a hundred lines", lines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Text* t = AddText("", TextAlign::Center);
+        t->text = c.text;
+        const Texture whole = Frame();
+        const uint64_t renders = backend->renderer().stats().textRenders;
+        EXPECT_EQ(renders, 1u);
+        t->text = std::string(Text::Drawn(c.text));
+        EXPECT_LE(Utf8::Length(t->text), Text::kMaxCharacters);
+        const Texture drawn = Frame();
+        EXPECT_EQ(backend->renderer().stats().textRenders, renders) << "the same texture";
+        EXPECT_EQ(whole.rgba, drawn.rgba);
+        EXPECT_GT(RedCount(drawn, 0, 0, 360, 640), 0);
+    }
+    EXPECT_EQ(Text::Drawn(lines), std::string(lines.substr(0, 2 * Text::kMaxLines - 1)));
+}
+
 TEST_F(UiText, AlignmentPlacesTheLineInItsRectangle) {
     struct Case {
         TextAlign align;

@@ -151,6 +151,33 @@ TEST_F(HttpClientTest, AStalledServerNeverHoldsAFrameAndTheRequestEndsAtTheLowSp
     EXPECT_EQ(server->requestCount(), 1u);
 }
 
+// One byte a second passes the low-speed limit for ever; the deadline ends it all the same.
+TEST_F(HttpClientTest, ATrickleEndsAtTheDeadlineWhileTheFramesGoOn) {
+    ASSERT_TRUE(server->ok()) << server->error();
+    server->SetSwitch("/video/", Switch{0, false, false, true});
+    HttpCall call = Get("/video/promo.mp4");
+    call.limits = HttpLimits{5, 1, 20, 1 << 20, 1200};
+    HttpRequest request = client().Send(call);
+    const int frames = StepUntil(*engine, [&] { return request.done(); });
+    ASSERT_TRUE(request.done());
+    EXPECT_FALSE(request.response().ok());
+    EXPECT_EQ(request.response().error, "no whole answer within the deadline of 1200 ms");
+    EXPECT_EQ(request.response().body, "") << "nothing of a cut answer is kept";
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(client().activeCount(), 0u);
+}
+
+TEST(HttpLimitsAtMost, NoLimitIsLooserThanEitherSide) {
+    const HttpLimits client{10, 1, 20, 1000, 60'000};
+    const HttpLimits request{30, 8, 5, 5000, 30'000};
+    const HttpLimits both = client.AtMost(request);
+    EXPECT_EQ(both.connectTimeoutSeconds, 10);
+    EXPECT_EQ(both.lowSpeedBytesPerSecond, 8);
+    EXPECT_EQ(both.lowSpeedSeconds, 5);
+    EXPECT_EQ(both.maxResponseBytes, 1000u);
+    EXPECT_EQ(both.deadlineMilliseconds, 30'000);
+}
+
 TEST_F(HttpClientTest, ATruncatedBodyIsAFailureAndGivesNoBody) {
     ASSERT_TRUE(server->ok()) << server->error();
     server->SetSwitch("/video/", Switch{0, false, true});

@@ -51,3 +51,33 @@ TEST(Json, WritersKeepTheKeyOrderAndReplaceBytesThatAreNotUtf8) {
 
 }  // namespace
 }  // namespace vx
+
+TEST(JsonBounded, TextOverABoundIsRefusedBeforeItIsParsed) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // "" : parsed
+    };
+    const vx::Json::Bounds bounds{64, 3};
+    const Case cases[] = {
+        {"within", R"([{"a":[1]}])", ""},
+        {"at the size", "[" + std::string(62, '1') + "]", ""},
+        {"over the size", "[" + std::string(63, '1') + "]", "over 64 bytes"},
+        {"at the depth", "[[[]]]", ""},
+        {"over the depth", "[[[[]]]]", "nested deeper than 3"},
+        {"brackets in a string do not nest", R"(["[[[[{{{{"])", ""},
+        {"an escaped quote keeps the string open", R"(["\"[[[["])", ""},
+        {"an escaped backslash ends before the quote", R"(["\\",[[[[]]]]])",
+         "nested deeper than 3"},
+        {"depth that closes and opens again", "[[[]],[[]],[[]]]", ""},
+        {"not JSON", "[1,", "not JSON"},
+        {"only openings", std::string(60, '['), "nested deeper than 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto value = vx::Json::Parse(c.text, bounds, error);
+        EXPECT_EQ(value.has_value(), *c.error == 0);
+        EXPECT_EQ(error, c.error);
+    }
+}

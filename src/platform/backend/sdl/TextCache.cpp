@@ -122,6 +122,8 @@ TTF_Font* TextCache::FontFor(int pixelSize, bool bold, TextFace face) {
 const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, bool bold,
                                        TextFace face, int wrapWidth, TextAlign align,
                                        uint64_t frame) {
+    // Cut before anything reads it: a text of a million characters costs what its drawn part does.
+    text = Text::Drawn(text);
     if (text.empty() || !gl_ || (bold_.empty() && regular_.empty())) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     wrapWidth = std::max(0, wrapWidth);
@@ -207,7 +209,9 @@ bool TextCache::Render(Slot& slot) {
         gl.BindTexture(GL_TEXTURE_2D, e.texture);
     }
     e.width = rgba->w;
-    e.height = rgba->h;
+    // Wrapping can make more lines than the text has breaks: the rows past the last line a label
+    // draws are not kept.
+    e.height = std::min(rgba->h, static_cast<int>(Text::kMaxLines) * TTF_FontLineSkip(font));
     // Each line after the first adds a line skip to the font's height.
     const int skip = std::max(1, TTF_FontLineSkip(font));
     e.lines = 1 + std::max(0, e.height - TTF_FontHeight(font) + skip / 2) / skip;

@@ -17,7 +17,8 @@ namespace vx {
 // is drawn; one not drawn for `kKeepFrames` frames is let go, so a counting score does not pile up.
 // The strings live in `kSlots` slots made at Init, each with room for `kTextRoom` bytes: a new
 // string takes a free slot or the one drawn longest ago, so a counting score allocates nothing.
-// Only a frame that draws more distinct strings than there are slots adds one.
+// Only a frame that draws more distinct strings than there are slots adds one. Whatever a label
+// holds, only Text::Drawn of it is laid out, and a texture keeps at most Text::kMaxLines lines.
 class TextCache {
   public:
     static constexpr uint64_t kKeepFrames = 120;
@@ -46,8 +47,8 @@ class TextCache {
     bool Init(const GlApi& gl, const std::string& folder);
     void Shutdown();
 
-    // The texture for the text as it would be laid out `wrapWidth` pixels wide (0: only line
-    // breaks wrap); nullptr for empty text or when no font is loaded.
+    // The texture for Text::Drawn(text) as it would be laid out `wrapWidth` pixels wide (0: only
+    // line breaks wrap); nullptr for empty text or when no font is loaded.
     const Entry* Get(std::string_view text, int pixelSize, bool bold, TextFace face, int wrapWidth,
                      TextAlign align, uint64_t frame);
     // Lets go of the textures not drawn since `frame - kKeepFrames`.
