@@ -134,7 +134,9 @@ TEST_P(TapOnASide, BringsWhatItChoosesOrBuysToTheMiddle) {
     // What the carousel shows in the middle is what the cube wears.
     EXPECT_EQ(Saved(), Middle().name());
     EXPECT_EQ(Worn(), MeshOf(*Middle().GetComponent<ItemInfo>()));
-    if (!c.comesToMiddle) EXPECT_EQ(Worn(), wornBefore);
+    if (!c.comesToMiddle) {
+        EXPECT_EQ(Worn(), wornBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByWallet, TapOnASide,

@@ -495,7 +495,9 @@ TEST_F(Carousel, AGlideSelectsItsItemAtOnceAndReportsNoneItPasses) {
     for (int f = 0; f < 90; ++f) {
         Step();
         for (int i = 0; i < 5; ++i) widest[i] = std::max(widest[i], ScaleOf(i));
-        if (f == 0) EXPECT_EQ(snap->minItemNum, 3) << "selected from the first frame";
+        if (f == 0) {
+            EXPECT_EQ(snap->minItemNum, 3) << "selected from the first frame";
+        }
     }
     EXPECT_EQ(Count("select t1") + Count("select t2") + Count("select t4"), 0);
     EXPECT_EQ(Count("select t3"), 1);

@@ -65,8 +65,9 @@ TEST_P(Select, TapOnACharacter) {
     EXPECT_EQ(UIPurchase::Instance->currency->text, std::to_string(c.coinsAfter));
     // A buy the store turns down is told in the pop-up.
     EXPECT_EQ(PopUp::Instance->openCount - popUps, c.storeRefuses ? 1 : 0);
-    if (c.storeRefuses)
+    if (c.storeRefuses) {
         EXPECT_EQ(PopUp::Instance->lastRequest.details, "THERE WAS A PROBLEM DURING PURCHASE!");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

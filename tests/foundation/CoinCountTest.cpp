@@ -69,7 +69,9 @@ TEST(CoinCount, NeverReadsMoreThanTheCountNorMuchLess) {
                         EXPECT_EQ(s, std::to_string(v)) << "in full below ten thousand";
                 }
                 EXPECT_LE(read, static_cast<double>(v) + 1e-6);
-                if (v > 0) EXPECT_GT(read, static_cast<double>(v) * 0.99);
+                if (v > 0) {
+                    EXPECT_GT(read, static_cast<double>(v) * 0.99);
+                }
             }
         }
     }

@@ -126,7 +126,7 @@ void Scheduler::Finish(uint32_t slot) {
         w = next;
     }
     Sequence::CoHandle h = s.handle;
-    s = State{.generation = s.generation + 1};
+    s = State{.handle = {}, .generation = s.generation + 1};
     free_.push_back(slot);
     --active_;
     h.destroy();

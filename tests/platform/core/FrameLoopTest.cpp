@@ -141,7 +141,9 @@ TEST_P(Pacing, ThreeSecondsPresentTheTargetRateBySleepingNotSpinning) {
     EXPECT_GE(n, c.minFrames);
     EXPECT_LE(n, c.maxFrames);
     EXPECT_LE(backend.nowCalls, static_cast<int>(s.stepped) * 3) << "the loop polls the clock";
-    if (c.frameCost < 1.0 / 60 && c.vsyncRate != 60) EXPECT_GE(backend.sleeps, 170);
+    if (c.frameCost < 1.0 / 60 && c.vsyncRate != 60) {
+        EXPECT_GE(backend.sleeps, 170);
+    }
     EXPECT_EQ(s.sleeps, static_cast<uint64_t>(backend.sleeps)) << "the loop counts its sleeps";
     EXPECT_EQ(s.waits, 0u) << "a moving picture never waits for events";
 }

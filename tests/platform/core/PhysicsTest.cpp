@@ -41,7 +41,9 @@ TEST_F(Physics, RayCastHonoursLengthAndLayerMask) {
     };
     for (const Case& c : cases) {
         Collider* hit = vx::Physics::Raycast({0, 0, 0}, {0, -1, 0}, c.length, c.mask);
-        if (c.hit) ASSERT_NE(hit, nullptr) << c.length << " " << c.mask;
+        if (c.hit) {
+            ASSERT_NE(hit, nullptr) << c.length << " " << c.mask;
+        }
         if (c.hit)
             EXPECT_EQ(hit->object().name(), c.hit);
         else

@@ -243,8 +243,9 @@ TEST_F(VideoPlayerTest, AClipLargerThanAClipMayBeIsRefusedEvenWhenItsStreamClaim
         std::string error;
         std::string bytes = ClipMaker::Make(o, error);
         ASSERT_FALSE(bytes.empty()) << error;
-        if (c.claimedWidth)
+        if (c.claimedWidth) {
             ASSERT_TRUE(ClipMaker::ClaimSize(bytes, c.claimedWidth, c.claimedHeight));
+        }
         Prepare(Write("sized.mp4", bytes));
         if (!c.error) {
             ASSERT_TRUE(player->isPrepared()) << player->error();

@@ -73,7 +73,7 @@ const FailureKind kFailures[] = {
     // Through SQLite's system calls, as `strace -e inject=...` would.
     {"io_error_reading", false,
      [](Scene&) {
-         return Faults({{"pread64", EIO, 3}});
+         return Faults({{"pread64", EIO, 3, INT_MAX, ""}});
      }},
     {"no_file_descriptors_for_the_shm_file", true,
      [](Scene&) {
@@ -85,15 +85,15 @@ const FailureKind kFailures[] = {
      }},
     {"disk_full_on_ftruncate", true,
      [](Scene&) {
-         return Faults({{"ftruncate", ENOSPC}});
+         return Faults({{"ftruncate", ENOSPC, 1, INT_MAX, ""}});
      }},
     {"disk_full_writing", true,
      [](Scene&) {
-         return Faults({{"pwrite64", ENOSPC}});
+         return Faults({{"pwrite64", ENOSPC, 1, INT_MAX, ""}});
      }},
     {"io_error_writing", true,
      [](Scene&) {
-         return Faults({{"pwrite64", EIO}});
+         return Faults({{"pwrite64", EIO, 1, INT_MAX, ""}});
      }},
     {"no_file_descriptors", false,
      [](Scene&) {
@@ -268,7 +268,7 @@ TEST(SettingsStoreReadError, OneFailedReadAtOpenNeverMovesTheFileAside) {
         const std::string bytes = test::ReadText(path);
         int failed = 0;
         {
-            test::SyscallFaults faults({{"pread64", EIO, n, 1}});
+            test::SyscallFaults faults({{"pread64", EIO, n, 1, ""}});
             SettingsStore store;
             store.Open(path);
             failed = faults.failed();

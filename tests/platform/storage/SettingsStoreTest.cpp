@@ -241,12 +241,13 @@ TEST_F(SettingsStoreTest, TheFilesAreTheOwnersAlone) {
         if (fs::exists(path + file)) fs::permissions(path + file, fs::perms(0644));
     ASSERT_TRUE(store.Open(path));
     store.SetInt("x", 2);
-    for (const char* file : {"", "-wal", "-shm"})
-        if (fs::exists(path + file))
-            EXPECT_EQ(fs::status(path + file).permissions() &
-                          (fs::perms::group_all | fs::perms::others_all),
-                      fs::perms::none)
-                << "settings.db" << file << " after it was opened again";
+    for (const char* file : {"", "-wal", "-shm"}) {
+        if (!fs::exists(path + file)) continue;
+        EXPECT_EQ(
+            fs::status(path + file).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none)
+            << "settings.db" << file << " after it was opened again";
+    }
     EXPECT_EQ(store.GetInt("x"), 2);
 }
 
