@@ -98,7 +98,9 @@ TEST(ExitRun, TheWindowClosesFirstAndTheSettingsHeldUntilTheEndAreStillWritten) 
     ASSERT_NE(saved, std::string::npos) << "the held settings were written\n" << log;
     ASSERT_NE(end, std::string::npos) << log;
     EXPECT_LT(window, saved) << log;
-    if (sound != std::string::npos) EXPECT_LT(window, sound) << log;
+    if (sound != std::string::npos) {
+        EXPECT_LT(window, sound) << log;
+    }
     EXPECT_LT(saved, end) << log;
     EXPECT_EQ(log.find("are lost"), std::string::npos) << log;
     // The store's gift of the first character, made while the folder was held, is in the file.

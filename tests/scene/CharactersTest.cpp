@@ -146,7 +146,9 @@ TEST_F(CharacterTemplates, EachHasAMaterialOfItsOwnThatTintsOnlyIt) {
     material(4)->color = Color(0.35f, 0.35f, 0.4f, 1);
     EXPECT_EQ(copy->GetComponent<MeshRenderer>()->drawMaterial()->color, material(4)->color);
     for (int i = 0; i < 22; ++i)
-        if (i != 4) EXPECT_EQ(material(i)->color, Color(1)) << i;
+        if (i != 4) {
+            EXPECT_EQ(material(i)->color, Color(1)) << i;
+        }
 }
 
 TEST_F(CharacterTemplates, ACopyPointsIntoItselfAndKeepsItsTapAction) {

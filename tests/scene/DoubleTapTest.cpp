@@ -79,7 +79,9 @@ TEST_P(DoubleTapCases, APressSoonAfterTheStartingClickIsNoTap) {
     const bool replay = std::string(c.button) == Panels::kReplayButton;
     PressAfter(c.pressAfter - (replay ? c.dt : 0), c.dt);
     EXPECT_EQ(Tapped(), c.tap) << "score " << ScoreManager::score;
-    if (!c.tap) EXPECT_TRUE(Untouched());
+    if (!c.tap) {
+        EXPECT_TRUE(Untouched());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -237,7 +237,9 @@ TEST_P(FailedLoads, AreAskedAgainEveryTwoSecondsOfScaledTime) {
     Seconds(6);
     EXPECT_EQ(Created(k), 4) << "a load that came is not asked again";
     for (Kind other : {Kind::Banner, Kind::Interstitial, Kind::Rewarded})
-        if (other != k) EXPECT_EQ(Created(other), 1) << "the other kinds are left alone";
+        if (other != k) {
+            EXPECT_EQ(Created(other), 1) << "the other kinds are left alone";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, FailedLoads,

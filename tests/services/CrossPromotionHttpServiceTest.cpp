@@ -105,7 +105,9 @@ TEST_F(CrossPromotionHttpServiceTest, WhatTheListAnswersReachesOnSuccessAsText) 
         EXPECT_EQ(a.text, c.body);
         const auto list = JsonService::GetJsonArray<CrossPromotionViewModel>(a.text);
         EXPECT_EQ(list.has_value(), c.entries.has_value());
-        if (list && c.entries) EXPECT_EQ(list->size(), *c.entries);
+        if (list && c.entries) {
+            EXPECT_EQ(list->size(), *c.entries);
+        }
     }
 }
 

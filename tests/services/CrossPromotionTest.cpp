@@ -314,8 +314,9 @@ TEST_F(CrossPromotionTest, AClipLargerThanTheGamePlaysClosesTheCard) {
         std::string error;
         std::string bytes = ClipMaker::Make(o, error);
         ASSERT_FALSE(bytes.empty()) << error;
-        if (c.claimedWidth)
+        if (c.claimedWidth) {
             ASSERT_TRUE(ClipMaker::ClaimSize(bytes, c.claimedWidth, c.claimedHeight));
+        }
         server->SetVideo(bytes);
         logged.clear();
         Fetch();
@@ -377,7 +378,9 @@ TEST_F(CrossPromotionTest, TheListsFailuresAreLoggedAndNothingFollows) {
         logged.clear();
         Fetch();
         EXPECT_FALSE(promotion->promotion);
-        if (*c.logged) EXPECT_EQ(LinesWith(c.logged).size(), 1u);
+        if (*c.logged) {
+            EXPECT_EQ(LinesWith(c.logged).size(), 1u);
+        }
         Restart();
     }
     EXPECT_TRUE(server->requestsTo("/video/").empty());
