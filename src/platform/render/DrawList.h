@@ -40,6 +40,8 @@ class DrawList {
 
     void Clear();
     void Add(const DrawItem& item) { items_.push_back(item); }
+    // Leaves out the items before `first`, the view and the sun: what an opaque page hides.
+    void DropBeneath(size_t first);
     // Works out the signature once the list is complete.
     void Seal();
 
