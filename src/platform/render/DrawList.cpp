@@ -127,7 +127,6 @@ void DrawList::Clear() {
 void DrawList::DropBeneath(size_t first) {
     items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(first));
     view = View{};
-    sun = Sun{};
 }
 
 void DrawList::Seal() {

@@ -25,7 +25,7 @@ struct RectFrame;
 // Ties keep creation order. Objects not active in the hierarchy, disabled components, templates,
 // invisible colours and empty meshes, strings and particle systems are left out, and so is
 // everything beneath a plain opaque rectangle over the whole game area (the 3D view included:
-// the list then has no camera and no light). The scratch
+// the list then has no camera; the light stays for meshes on the canvases). The scratch
 // space is kept, so steady frames allocate nothing.
 class DrawListBuilder {
   public:

@@ -168,7 +168,8 @@ TEST_F(DrawLists, WhatCannotShowIsLeftOut) {
 }
 
 // A plain opaque page over the whole game area hides everything drawn before it, the 3D view
-// and its light too: what moves beneath it cannot change the picture. Anything less than such
+// too, though not the light meshes on the page are lit by: what moves beneath it cannot
+// change the picture. Anything less than such
 // a page hides nothing.
 TEST_F(DrawLists, APlainOpaquePageOverTheWholeAreaHidesWhatIsBeneathIt) {
     struct Case {
@@ -213,7 +214,7 @@ TEST_F(DrawLists, APlainOpaquePageOverTheWholeAreaHidesWhatIsBeneathIt) {
         if (c.hides) {
             EXPECT_EQ(Order(), (Names{"Page", "Title", "Toast"}));
             EXPECT_FALSE(list.view.present);
-            EXPECT_FALSE(list.sun.present);
+            EXPECT_TRUE(list.sun.present) << "a mesh on the page is lit as before";
         } else {
             EXPECT_EQ(Order(), (Names{"Track", "Ring", "Page", "Title", "Toast"}));
             EXPECT_TRUE(list.view.present);
