@@ -3,8 +3,9 @@
 //   --scene home       the home menu, untouched
 //   --scene gameover   the game-over screen after a fall
 //   --scene coins      the coins screen opened from the home menu
-//   --scene reload     Replay and Home, each several times: the reload frame and the longest
-//                      frame among the 30 either side of it
+//   --scene reload     Replay and Home, each several times, pressed as a player does (an
+//                      interstitial closed first): the reload frame, the longest frame from the
+//                      fall to it, and the longest of the 120 after it
 // Frame time is one turn of the loop (events, step, draw, present) and then glFinish, so the
 // GPU's work is inside the figure; p50 and p99. Also the time from process start to the first
 // presented frame and peak RSS. Offscreen by default (SDL_VIDEODRIVER=offscreen, where the swap
@@ -30,12 +31,19 @@
 #include "scene/Scene0.h"
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
+#include "sdk/DesktopAdNetwork.h"
 #include "sdl/SdlBackend.h"
 #include "support/AllocationCounter.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The reload scene: how many reloads, within how many frames, and how many frames after each
+// are looked at (two seconds: the next run's start or the home menu's arrival).
+constexpr size_t kReloads = 10;
+constexpr size_t kReloadFrameCap = 19000;
+constexpr size_t kAfterReload = 120;
 
 struct Run {
     vx::Engine& engine;
@@ -132,50 +140,69 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     if (scene == "reload") {
-        // Replay after every fall (the autopilot), then Home after every other one.
+        // Replay after every fall, then Home after every other one: the autopilot presses them
+        // as a player does, closing the interstitial first when it comes up.
         std::vector<double> all;
-        all.reserve(20000);
+        all.reserve(kReloadFrameCap + kAfterReload);
         struct Reload {
-            size_t frame;
+            size_t fall;   // the first frame of the game over
+            size_t frame;  // the frame that loaded the scene
             bool home;
         };
         std::vector<Reload> reloads;
         int loads = engine.sceneLoadCount();
-        bool homeNext = false;  // after a replayed run, the next fall goes home
-        bool homeAsked = false;
-        while (reloads.size() < 10 && all.size() < 19000) {
-            if (homeNext && GlobalData::isGameOver && UIGameOver::Instance && !homeAsked) {
-                pilot.SetReplay(false);
-                UIGameOver::Instance->Home();
-                homeAsked = true;
-            }
+        bool wasOver = false, adWasUp = false;
+        size_t fall = 0;
+        int ads = 0;
+        while (reloads.size() < kReloads && all.size() < kReloadFrameCap) {
             all.push_back(run.Frame());
+            const bool adUp = engine.FindByName(vx::DesktopAdNetwork::kCloseButton) != nullptr;
+            ads += adUp && !adWasUp;
+            adWasUp = adUp;
+            if (GlobalData::isGameOver && !wasOver) fall = all.size() - 1;
+            wasOver = GlobalData::isGameOver;
             if (engine.sceneLoadCount() != loads) {
                 loads = engine.sceneLoadCount();
-                reloads.push_back({all.size() - 1, homeAsked});
-                homeNext = !homeAsked;
-                homeAsked = false;
-                pilot.SetReplay(true);
+                const bool home = reloads.size() % 2 == 1;
+                reloads.push_back({fall, all.size() - 1, home});
+                pilot.SetHome(reloads.size() % 2 == 1);  // after a replayed run, home
             }
         }
+        for (size_t i = 0; i < kAfterReload; ++i) all.push_back(run.Frame());  // the last one's
+        if (reloads.size() < kReloads) {
+            std::fprintf(stderr,
+                         "reload: only %zu of %zu reloads in %zu frames (game over %s, an ad "
+                         "%s)\n",
+                         reloads.size(), kReloads, all.size(),
+                         GlobalData::isGameOver ? "yes" : "no",
+                         engine.FindByName(vx::DesktopAdNetwork::kCloseButton) ? "up" : "not up");
+        }
         for (const char* kind : {"replay", "home"}) {
-            std::vector<double> reload, around;
+            std::vector<double> reload, before, after;
             for (const Reload& r : reloads) {
                 if (r.home != !std::strcmp(kind, "home")) continue;
                 reload.push_back(all[r.frame]);
-                double longest = 0;
-                for (size_t k = r.frame >= 30 ? r.frame - 30 : 0;
-                     k <= r.frame + 30 && k < all.size(); ++k)
-                    if (k != r.frame) longest = std::max(longest, all[k]);
-                around.push_back(longest);
+                double longestBefore = 0, longestAfter = 0;
+                for (size_t k = r.fall; k < r.frame; ++k)
+                    longestBefore = std::max(longestBefore, all[k]);
+                for (size_t k = r.frame + 1; k <= r.frame + kAfterReload && k < all.size(); ++k)
+                    longestAfter = std::max(longestAfter, all[k]);
+                before.push_back(longestBefore);
+                after.push_back(longestAfter);
             }
-            if (reload.empty()) continue;
+            if (reload.empty()) {
+                std::printf("%s reloads: 0\n", kind);
+                continue;
+            }
             std::printf(
-                "%s reloads: %zu, reload frame p50 %.2f ms  max %.2f ms; longest frame "
-                "within 30 either side: max %.2f ms\n",
+                "%s reloads: %zu, reload frame p50 %.2f ms  max %.2f ms; longest frame from the "
+                "fall to the reload (the fall, the game-over screen, the press) max %.2f ms; "
+                "within %zu after it max %.2f ms\n",
                 kind, reload.size(), bench::Percentile(reload, 0.5), bench::Percentile(reload, 1.0),
-                bench::Percentile(around, 1.0));
+                bench::Percentile(before, 1.0), kAfterReload, bench::Percentile(after, 1.0));
         }
+        std::printf("interstitials on the way, each closed by its button: %d\n", ads);
+        if (reloads.size() < kReloads) return 1;
     } else {
         bool ready = true;
         if (scene == "gameover")

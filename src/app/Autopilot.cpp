@@ -159,8 +159,8 @@ void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
     if (GlobalData::isGameOver) {
         // A full-screen ad over the game-over screen is closed first, as a player closes it.
         const bool adUp = engine.FindByName(vx::DesktopAdNetwork::kCloseButton) != nullptr;
-        if (replay_)
-            PressButton(engine, adUp ? vx::DesktopAdNetwork::kCloseButton : Panels::kReplayButton);
+        const char* next = home_ ? Panels::kHomeButton : Panels::kReplayButton;
+        if (replay_ || home_) PressButton(engine, adUp ? vx::DesktopAdNetwork::kCloseButton : next);
         plannedZ_.reset();
         return;
     }

@@ -10,7 +10,7 @@
 #include "core/Engine.h"
 
 // Plays the game the way a player does: only by pressing the pointer. On the home menu it presses
-// the Play button, after a fall (when asked to play on) the Replay button: a press at the
+// the Play button, after a fall (when asked to) the Replay or the Home button: a press at the
 // button's place on screen once the button has come to rest, and the release there in the next
 // frame. During a run it looks, before every frame, at the cube and the ground ahead, simulates
 // the lane change a tap would start, and taps in the middle of the span of places from which that
@@ -28,6 +28,9 @@ class Autopilot {
 
     // Whether a fall is followed by a press on Replay.
     void SetReplay(bool replay) { replay_ = replay; }
+    // Whether a fall is followed by a press on Home, whatever SetReplay said. Either way a
+    // full-screen ad over the game-over screen is closed first, by its close button.
+    void SetHome(bool home) { home_ = home; }
 
     int taps() const { return taps_; }
     int buttonPresses() const { return buttonPresses_; }
@@ -54,6 +57,7 @@ class Autopilot {
     int taps_ = 0;
     int buttonPresses_ = 0;
     bool replay_ = false;
+    bool home_ = false;
     std::optional<glm::vec2> releaseAt_;  // the second half of a button press, next frame
     std::optional<glm::vec2> lastButtonPlace_;
 };

@@ -57,18 +57,11 @@ std::string Counts(const FrameLoop::Stats& st, double seconds) {
 
 int AntialiasingSamples() {
     const std::string value = BuildSettings::Get("antialiasing");
-    int samples = 0;
-    size_t used = 0;
-    for (const char c : value) {
-        if (c < '0' || c > '9' || samples > 16) break;
-        samples = samples * 10 + (c - '0');
-        ++used;
-    }
-    if (value.empty() || used != value.size() || samples > 16) {
-        Log("antialiasing: '" + value + "' is not a sample count from 0 to 16, so it is off");
-        return 0;
-    }
-    return samples;
+    if (value == "auto") return SdlOptions::kAutoSamples;
+    for (const int samples : {0, 2, 4})
+        if (value == std::to_string(samples)) return samples;
+    Log("antialiasing: '" + value + "' is not auto, 0, 2 or 4, so it is off");
+    return 0;
 }
 
 int RunWindow(Engine& engine, const Options& o) {

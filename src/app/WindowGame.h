@@ -15,8 +15,9 @@ bool DisplayAvailable();
 // x11 for DISPLAY, wayland for WAYLAND_DISPLAY; "" with none of them.
 std::string RequestedVideoDriver();
 
-// Samples per pixel for smooth edges from the build setting "antialiasing" (0 to 16, 0 for
-// none); anything else is logged and turns them off.
+// Samples per pixel for smooth edges from the build setting "antialiasing": 0 (none), 2 or 4,
+// or SdlOptions::kAutoSamples for "auto" (the window picks by the GPU); anything else is logged
+// and turns them off.
 int AntialiasingSamples();
 // The game in a window (SDL2 + OpenGL ES 3.0) on the requested display and no other, with the
 // autopilot when asked. Returns the exit code; when the display cannot be opened it says so on

@@ -9,6 +9,8 @@
 #include "gameplay/Player.h"
 #include "gameplay/ScoreManager.h"
 #include "scene/Scene0.h"
+#include "screens/UIHome.h"
+#include "sdk/DesktopAdNetwork.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -61,5 +63,38 @@ INSTANTIATE_TEST_SUITE_P(
                           "SlowerSwitch", {{10, 8.0f}, {20, 8.5f}, {30, 9.0f}, {40, 10.0f}}, 2.5f},
                       Tuning{"QuickerSwitch", {{20, 7.0f}, {40, 7.5f}}, 14.0f}),
     [](const ::testing::TestParamInfo<Tuning>& info) { return std::string(info.param.name); });
+
+// Asked for Home after a fall, the autopilot goes there as a player does, even when the
+// interstitial comes up over the game-over screen first: it closes the ad, then presses Home.
+class AutopilotHome : public vx::test::GameFixture {};
+
+TEST_F(AutopilotHome, ClosesTheInterstitialThenGoesHome) {
+    vx::DesktopAdNetwork ads(*engine, true);
+    engine->context().SetAds(&ads);
+    Scene0::Install(*engine);
+    engine->LoadSceneNow(0);
+    Autopilot pilot(0);  // every run falls at once
+    pilot.SetReplay(true);
+    const int loads = engine->sceneLoadCount();
+    bool adSeen = false, loadedTwice = false;
+    auto frame = [&] {
+        pilot.BeforeFrame(*engine, kFrame);
+        Step();
+    };
+    for (int i = 0; i < 60 * 90 && !loadedTwice; ++i) {
+        // The first fall replays; the next one goes home.
+        if (engine->sceneLoadCount() == loads + 1) pilot.SetHome(true);
+        frame();
+        adSeen = adSeen || ads.fullScreenShowing();
+        loadedTwice = engine->sceneLoadCount() == loads + 2;
+    }
+    ASSERT_TRUE(loadedTwice) << "a scene load after each fall";
+    EXPECT_TRUE(adSeen) << "the interstitial came up on the way";
+    EXPECT_FALSE(ads.fullScreenShowing());
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(UIHome::Instance) << "the home menu, not another run";
+    EXPECT_FALSE(GlobalData::isInGamePlay);
+    engine.reset();  // the scene goes before its ad network
+}
 
 }  // namespace

@@ -82,12 +82,13 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
          "--autoplay-miss-step needs --autoplay-miss-after: it moves"},
         // A known build setting with a value it does not allow.
         {{"--setting", "antialiasing=banana"},
-         "--setting antialiasing takes a whole number from 0 to 16, not 'banana'"},
-        {{"--setting", "antialiasing=17"}, "takes a whole number from 0 to 16, not '17'"},
-        {{"--setting", "antialiasing=-1"}, "takes a whole number from 0 to 16, not '-1'"},
-        {{"--setting", "antialiasing= 4"}, "takes a whole number from 0 to 16, not ' 4'"},
-        {{"--setting", "antialiasing=99999999999999999999"}, "from 0 to 16, not '999"},
-        {{"--setting", "antialiasing="}, "takes a whole number from 0 to 16, not ''"},
+         "--setting antialiasing takes auto, 0, 2 or 4, not 'banana'"},
+        {{"--setting", "antialiasing=16"}, "takes auto, 0, 2 or 4, not '16'"},
+        {{"--setting", "antialiasing=8"}, "takes auto, 0, 2 or 4, not '8'"},
+        {{"--setting", "antialiasing=-1"}, "takes auto, 0, 2 or 4, not '-1'"},
+        {{"--setting", "antialiasing= 4"}, "takes auto, 0, 2 or 4, not ' 4'"},
+        {{"--setting", "antialiasing=AUTO"}, "takes auto, 0, 2 or 4, not 'AUTO'"},
+        {{"--setting", "antialiasing="}, "takes auto, 0, 2 or 4, not ''"},
         {{"--setting", "ads_fill=maybe"}, "--setting ads_fill takes true or false, not 'maybe'"},
         {{"--setting", "ads_fill=TRUE"}, "--setting ads_fill takes true or false, not 'TRUE'"},
         {{"--setting=ads_fill=tru"}, "--setting ads_fill takes true or false, not 'tru'"},
@@ -130,7 +131,7 @@ TEST(CommandLine, EveryValueTakesTheEqualsFormEvenBeginningWithDashes) {
 // What each checked setting allows, at its edges; free text takes anything.
 TEST(CommandLine, EveryValueABuildSettingAllowsIsTaken) {
     for (const char* good :
-         {"antialiasing=0", "antialiasing=16", "antialiasing=2", "antialiasing=016",
+         {"antialiasing=auto", "antialiasing=0", "antialiasing=2", "antialiasing=4",
           "ads_fill=true", "ads_fill=false", "game_services_sign_in=succeed",
           "game_services_sign_in=fail", "game_services_sign_in=never", "share_permission=granted",
           "share_permission=denied", "share_permission=denied_forever",

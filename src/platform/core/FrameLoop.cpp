@@ -45,14 +45,14 @@ bool FrameLoop::Turn() {
         }
         backend_.WaitForEvents(kHiddenWait);
         ++stats_.waits;
-        last_ = deadline_ = -1;  // the time away is no frame time
+        last_ = deadline_ = lastInput_ = -1;  // the time away is no frame time
         if (options_.afterTurn) options_.afterTurn(*this);
         return true;
     }
     if (wasHidden_) {
         wasHidden_ = false;
         stillFrames_ = 0;
-        idling_ = false;
+        idling_ = resting_ = false;
         Log("loop: shown again after " + std::to_string(stats_.presented) + " frames presented");
     }
 
@@ -65,10 +65,12 @@ bool FrameLoop::Turn() {
 
     const bool input = engine_.input().pending();
     if (options_.beforeFrame) options_.beforeFrame(engine_, dt);
+    if (input || engine_.input().pending() || lastInput_ < 0) lastInput_ = now;
     engine_.Step(dt);
     ++stats_.stepped;
     ++framesRun_;
     if (idling_) ++stats_.idleFrames;
+    if (resting_) ++stats_.restFrames;
 
     if (backend_.frameUnchanged()) {
         ++stats_.skippedPresents;
@@ -79,6 +81,8 @@ bool FrameLoop::Turn() {
         stillFrames_ = 0;
     }
     idling_ = options_.idle && stillFrames_ >= options_.idleAfter;
+    resting_ = !idling_ && options_.restRate > 0 && now - lastInput_ >= options_.restAfter &&
+               options_.restRate < engine_.time().targetFrameRate;
 
     if (options_.afterFrame && !options_.afterFrame(engine_)) return false;
     if (engine_.quitRequested()) return false;
@@ -88,18 +92,20 @@ bool FrameLoop::Turn() {
 }
 
 void FrameLoop::Pace(double frameStart) {
-    const int fps = idling_ ? options_.idleRate : engine_.time().targetFrameRate;
+    const int fps = idling_    ? options_.idleRate
+                    : resting_ ? options_.restRate
+                               : engine_.time().targetFrameRate;
     if (fps <= 0) return;
     const double period = 1.0 / fps;
     const double now = backend_.Now();
     // Frames are due on a steady beat. A loop that fell more than a frame behind starts the beat
-    // anew rather than rushing to catch up; so does a change between the idle and the full rate.
-    if (deadline_ < 0 || idling_ != pacedIdle_ || now > deadline_ + period) deadline_ = frameStart;
-    pacedIdle_ = idling_;
+    // anew rather than rushing to catch up; so does a change of rate.
+    if (deadline_ < 0 || fps != pacedFps_ || now > deadline_ + period) deadline_ = frameStart;
+    pacedFps_ = fps;
     deadline_ += period;
     if (deadline_ <= now) return;
-    if (idling_) {
-        backend_.WaitForEvents(deadline_ - now);  // input ends the idle wait at once
+    if (idling_ || resting_) {
+        backend_.WaitForEvents(deadline_ - now);  // input ends the slow wait at once
         ++stats_.waits;
     } else {
         backend_.Sleep(deadline_ - now);

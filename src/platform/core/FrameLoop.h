@@ -43,6 +43,10 @@ struct LoopOptions {
     int idleRate = 10;
     // Frames of standing picture before the rate drops.
     int idleAfter = 3;
+    // After restAfter seconds with no input, a picture that keeps moving (a menu's endless
+    // motions) steps at restRate, waking at once on input; restRate 0 keeps the full rate.
+    int restRate = 30;
+    double restAfter = 10;
     // Called before each step with its frame time; it may push input (the autopilot).
     std::function<void(Engine&, float)> beforeFrame;
     // Called after each step; returning false ends the loop.
@@ -62,9 +66,10 @@ class FrameLoop {
         uint64_t presented = 0;        // frames handed to the screen
         uint64_t hiddenSteps = 0;      // undrawn frames that delivered events while hidden
         uint64_t idleFrames = 0;       // frames stepped at the idle rate
+        uint64_t restFrames = 0;       // frames stepped at the resting rate
         uint64_t skippedPresents = 0;  // unchanged frames not handed to the screen
         uint64_t sleeps = 0;           // sleeps to the beat between frames
-        uint64_t waits = 0;            // waits for events: hidden, or at the idle rate
+        uint64_t waits = 0;  // waits for events: hidden, or at the idle or the resting rate
     };
 
     FrameLoop(Engine& engine, LoopBackend& backend, LoopOptions options = {});
@@ -90,7 +95,9 @@ class FrameLoop {
     double deadline_ = -1;  // when the next frame is due
     bool wasHidden_ = false;
     bool idling_ = false;
-    bool pacedIdle_ = false;  // the rate the current beat was set for
+    bool resting_ = false;
+    double lastInput_ = -1;  // clock at the last frame that heard input; < 0 before the first
+    int pacedFps_ = 0;       // the rate the current beat was set for
     int stillFrames_ = 0;
 };
 

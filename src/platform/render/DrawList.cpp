@@ -1,5 +1,6 @@
 #include "render/DrawList.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "render/Mesh.h"
@@ -121,6 +122,11 @@ void DrawList::Clear() {
     view = View{};
     sun = Sun{};
     signature_ = viewHash_ = 0;
+}
+
+void DrawList::DropBeneath(size_t first) {
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(first));
+    view = View{};
 }
 
 void DrawList::Seal() {

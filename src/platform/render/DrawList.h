@@ -40,6 +40,9 @@ class DrawList {
 
     void Clear();
     void Add(const DrawItem& item) { items_.push_back(item); }
+    // Leaves out the items before `first` and the view: what an opaque page hides. The sun stays,
+    // for the meshes drawn on the page.
+    void DropBeneath(size_t first);
     // Works out the signature once the list is complete.
     void Seal();
 

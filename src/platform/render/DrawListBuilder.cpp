@@ -29,6 +29,18 @@ namespace {
 // Radius of a Round image whose own radius is 0, in canvas units.
 constexpr float kRoundRadius = 24;
 
+// Whether the item is a plain opaque rectangle over the whole game area, square to it.
+bool Covers(const DrawItem& it, glm::vec2 screen) {
+    if (it.kind != DrawKind::UiQuad || it.picture != PictureId::None || it.radius > 0 ||
+        it.color.a < 1)
+        return false;
+    const glm::mat3& m = it.frame.toScreen;
+    if (m[0][1] != 0 || m[1][0] != 0) return false;
+    const glm::vec2 a = it.frame.ToScreen(it.frame.min), b = it.frame.ToScreen(it.frame.max);
+    const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return lo.x <= 0 && lo.y <= 0 && hi.x >= screen.x && hi.y >= screen.y;
+}
+
 Color Clamped(const Color& c) {
     return glm::clamp(c, Color(0), Color(1));
 }
@@ -104,8 +116,12 @@ DrawListBuilder::DrawListBuilder() {
 void DrawListBuilder::Build(const Engine& engine, glm::vec2 screen, DrawList& out) {
     out.Clear();
     out.screen = screen;
+    cover_ = kNoCover;
     ListScene(engine, out);
     ListUi(engine, out);
+    // Nothing beneath an opaque page shows, so nothing beneath it can change the picture: a
+    // still page over the home menu's endless motions stands still.
+    if (cover_ != kNoCover) out.DropBeneath(cover_);
     out.Seal();
 }
 
@@ -276,7 +292,9 @@ void DrawListBuilder::ListUiNode(const SceneObject& o, const RectFrame& parent, 
         } else {
             continue;
         }
-        if (it.color.a > 0) out.Add(it);
+        if (it.color.a <= 0) continue;
+        if (Covers(it, out.screen)) cover_ = out.size();
+        out.Add(it);
     }
     if (isCanvas || rect) {
         const Holder own{frame, glm::mat4(1)};

@@ -23,7 +23,9 @@ struct RectFrame;
 //    text, and mesh renderers placed under the canvas (drawn in the canvas's space, not by the
 //    camera; a mesh held by plain objects under a rectangle turns with their whole transforms).
 // Ties keep creation order. Objects not active in the hierarchy, disabled components, templates,
-// invisible colours and empty meshes, strings and particle systems are left out. The scratch
+// invisible colours and empty meshes, strings and particle systems are left out, and so is
+// everything beneath a plain opaque rectangle over the whole game area (the 3D view included:
+// the list then has no camera; the light stays for meshes on the canvases). The scratch
 // space is kept, so steady frames allocate nothing.
 class DrawListBuilder {
   public:
@@ -62,6 +64,8 @@ class DrawListBuilder {
     std::vector<DrawItem> scene_;
     std::vector<Key> opaque_, blended_;
     std::vector<Root> canvases_;
+    static constexpr size_t kNoCover = static_cast<size_t>(-1);
+    size_t cover_ = kNoCover;  // the last plain opaque rectangle over the whole game area
 };
 
 }  // namespace vx

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -54,16 +53,16 @@ constexpr Rule kRules[] = {
     {"rate_url", Kind::Address},
     {"social_page_url", Kind::Address},
     {"ios_rate_url", Kind::Address},
-    {"antialiasing", Kind::Count, "", 16, "4"},
-    {"ads_fill", Kind::Choice, "true|false", 0, "true"},
+    {"antialiasing", Kind::Choice, "auto|0|2|4", "auto"},
+    {"ads_fill", Kind::Choice, "true|false", "true"},
     {"android_banner_id"},
     {"android_interstitial_id"},
     {"android_rewarded_id"},
     {"ios_banner_id"},
     {"ios_interstitial_id"},
     {"ios_rewarded_id"},
-    {"game_services_sign_in", Kind::Choice, "succeed|fail|never", 0, "succeed"},
-    {"share_permission", Kind::Choice, "granted|denied|denied_forever", 0, "granted"},
+    {"game_services_sign_in", Kind::Choice, "succeed|fail|never", "succeed"},
+    {"share_permission", Kind::Choice, "granted|denied|denied_forever", "granted"},
     {"achievement_1_id"},
     {"achievement_2_id"},
     {"achievement_3_id"},
@@ -116,16 +115,6 @@ bool Accepts(const Rule& rule, std::string_view value) {
                 rest.remove_prefix(bar + 1);
             }
         }
-        case Kind::Count: {
-            if (value.empty()) return false;
-            int64_t n = 0;
-            for (const char c : value) {
-                if (c < '0' || c > '9') return false;
-                n = n * 10 + (c - '0');
-                if (n > rule.most) return false;
-            }
-            return true;
-        }
         default:
             return true;
     }
@@ -141,8 +130,6 @@ std::string AllowedText(const Rule& rule) {
             }
             return text.empty() ? rest : text + " or " + rest;
         }
-        case Kind::Count:
-            return "a whole number from 0 to " + std::to_string(rule.most);
         case Kind::Address:
             return "an address";
         case Kind::File:
@@ -201,7 +188,7 @@ bool LoadText(std::string_view text, const std::string& name) {
     for (auto& [key, value] : j.items()) {
         if (Overridden().contains(key)) continue;
         const Rule* rule = RuleFor(key);
-        const bool checked = rule && (rule->kind == Kind::Choice || rule->kind == Kind::Count);
+        const bool checked = rule && rule->kind == Kind::Choice;
         if (!value.is_string()) {
             Log("settings: build setting '" + key + "' is not a text; " +
                 (checked ? "the default " + std::string(rule->fallback) + " is used"

@@ -12,15 +12,14 @@ namespace vx {
 namespace BuildSettings {
 
 // What one build setting may hold. Ids, credentials, addresses and files are free text (an
-// address is checked where it is used); a choice or a count is checked wherever a value comes
-// in, the command line and the file alike.
+// address is checked where it is used); a choice is checked wherever a value comes in, the
+// command line and the file alike.
 struct Rule {
-    enum class Kind { Text, Address, File, Choice, Count };
+    enum class Kind { Text, Address, File, Choice };
     const char* key;
     Kind kind = Kind::Text;
     const char* choices = "";  // Choice: the allowed values, separated by '|'
-    int most = 0;              // Count: a whole number from 0 to `most`
-    // Choice and Count: what a file's value that is not allowed gives way to.
+    // Choice: what a file's value that is not allowed gives way to.
     const char* fallback = "";
 };
 
@@ -30,7 +29,7 @@ std::span<const Rule> Rules();
 const Rule* RuleFor(std::string_view key);
 // Whether `value` is allowed by `rule`.
 bool Accepts(const Rule& rule, std::string_view value);
-// What `rule` allows, for a message: "true or false", "a whole number from 0 to 16", ...
+// What `rule` allows, for a message: "true or false", "auto, 0, 2 or 4", ...
 std::string AllowedText(const Rule& rule);
 
 // Loads the file; false when it is missing, not a file (a folder), unreadable, over 1 MiB,

@@ -87,6 +87,35 @@ TEST_F(Multisampled, NoSamplesDrawsAsARendererThatNeverHadThem) {
     EXPECT_EQ(backend->renderer().samples(), 0);
 }
 
+// "auto" smooths edges on a GPU and not on a software rasteriser, whose name says what it is.
+TEST(AutoSamples, FourOnAGpuNoneOnASoftwareRasteriser) {
+    const struct {
+        const char* glRenderer;
+        int samples;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        {"LLVMPIPE", 0},
+        {"softpipe", 0},
+        {"Google SwiftShader", 0},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
+         "driver)",
+         0},
+        {"Software Rasterizer", 0},
+        {"Mesa X11 swrast", 0},
+        {"", 0},
+        {"  ", 0},
+        {"Mali-G78", 4},
+        {"Adreno (TM) 660", 4},
+        {"PowerVR Rogue GE8320", 4},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 4},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 4},
+        {"Apple M1", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlBackend::AutoSamples(c.glRenderer), c.samples) << "'" << c.glRenderer << "'";
+}
+
 // After a present the back buffer is resolved again from the buffer that kept the frame.
 TEST_F(Multisampled, AFrameLeftUnchangedStaysSmooth) {
     backend->renderer().SetSamples(4);

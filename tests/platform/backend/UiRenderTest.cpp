@@ -307,6 +307,41 @@ TEST_F(Ui, AMeshUnderACanvasIsDrawnInTheCanvasSpaceBetweenItsSiblings) {
     EXPECT_TRUE(RgbNear(PixelAt(turned, 180, 380), {0, 0, 255, 255})) << "no taller for the turn";
 }
 
+// An opaque page over the whole game area hides the scene beneath it, which is then left out of
+// the drawing; the picture is the one two opaque halves draw (which hide nothing from the list),
+// a lit mesh on the page included.
+TEST_F(Ui, AnOpaquePageDrawsAsTwoOpaqueHalvesDoAndLightsTheMeshesOnIt) {
+    AddLight({0.4f, -1, 0.6f}, 1, 0.3f);
+    AddMesh(Mesh::Cube(), {0, 0, 0}, {1, 0, 0, 1});
+    const Color navy{0.09f, 0.1f, 0.15f, 1};
+    Image* page = AddElement<Image>(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, navy);
+    Image* left = AddElement<Image>(canvas, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, navy);
+    Image* right = AddElement<Image>(canvas, {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, navy);
+    SceneObject* slot = engine->Create("slot", canvas);
+    slot->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    SceneObject* cube = engine->Create("cube", slot);
+    cube->transform().SetLocalScale({200, 200, 200});
+    cube->transform().SetLocalEulerAngles({30, 45, 0});
+    auto* mr = cube->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Cube();
+    mr->SetSharedMaterial(std::make_shared<Material>("white", Color(1, 1, 1, 1)));
+
+    page->SetEnabled(false);
+    Frame();
+    const Texture halves = Frame();
+    EXPECT_TRUE(backend->renderer().drawList().view.present);
+    page->SetEnabled(true);
+    left->SetEnabled(false);
+    right->SetEnabled(false);
+    Frame();
+    const Texture whole = Frame();
+    EXPECT_FALSE(backend->renderer().drawList().view.present) << "the scene is left out";
+    EXPECT_TRUE(whole.rgba == halves.rgba) << "the same picture";
+    // The lit cube's faces differ in shade; unlit, all three would be white.
+    const auto a = PixelAt(whole, 180, 300), b = PixelAt(whole, 180, 360);
+    EXPECT_FALSE(RgbNear(a, b)) << "the page's mesh is lit";
+}
+
 // A character as the coins screen holds it: a tap area, a plain "View" that tilts it, and the
 // mesh inside, 100 pixels tall, its faces in their own colours (front red, top green, the
 // sides yellow) under a white material.

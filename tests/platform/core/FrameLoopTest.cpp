@@ -209,6 +209,36 @@ TEST_F(Loop, AChangingPictureNeverIdles) {
     EXPECT_GE(s.presented, 119u);
 }
 
+// A picture that keeps moving with no one touching it (a menu's endless motions) slows to the
+// resting rate after a while without input; a tap brings the full rate back at once, and the
+// quiet time starts again from it.
+TEST_F(Loop, AMovingPictureNoOneTouchesRestsAtItsRateUntilATap) {
+    struct Case {
+        const char* name;
+        int restRate;
+        size_t quietSecond;  // presents in the 12th second, the picture untouched since 0
+    };
+    for (const Case& c : {Case{"resting", 30, 30}, Case{"off", 0, 60}}) {
+        SCOPED_TRACE(c.name);
+        backend = ScriptedBackend{};
+        backend.tapsAt = {12.5};
+        listener->taps.clear();
+        LoopOptions o;
+        o.restRate = c.restRate;
+        o.restAfter = 10;
+        const FrameLoop::Stats s = RunUntil(24.0, o);
+        EXPECT_NEAR(backend.PresentsBetween(9, 10), 60u, 1) << "the full rate until 10 s";
+        EXPECT_NEAR(backend.PresentsBetween(11, 12), c.quietSecond, 1);
+        ASSERT_EQ(listener->taps.size(), 1u);
+        EXPECT_LT(listener->taps[0] - 12.5, 0.005) << "a tap ends the resting wait at once";
+        EXPECT_NEAR(backend.PresentsBetween(13, 14), 60u, 1) << "the full rate after the tap";
+        EXPECT_NEAR(backend.PresentsBetween(21, 22), 60u, 1) << "10 s from the tap, not from 0";
+        EXPECT_NEAR(backend.PresentsBetween(23, 24), c.quietSecond, 1);
+        EXPECT_EQ(s.idleFrames, 0u) << "it moves: never the idle rate";
+        if (c.restRate) EXPECT_GE(s.restFrames, 2u * 30 - 2);
+    }
+}
+
 TEST(HeadlessLoop, FixedStepFramesAreExactlyTheirLengthAndTakeNoRealTime) {
     Engine engine;
     std::vector<float> deltas;

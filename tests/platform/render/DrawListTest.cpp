@@ -167,6 +167,69 @@ TEST_F(DrawLists, WhatCannotShowIsLeftOut) {
     EXPECT_EQ(list.view.background, Color(0, 0, 0, 1));
 }
 
+// A plain opaque page over the whole game area hides everything drawn before it, the 3D view
+// too, though not the light meshes on the page are lit by: what moves beneath it cannot
+// change the picture. Anything less than such
+// a page hides nothing.
+TEST_F(DrawLists, APlainOpaquePageOverTheWholeAreaHidesWhatIsBeneathIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Image&)> make;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque", [](Image&) {}, true},
+        {"translucent", [](Image& i) { i.color.a = 0.99f; }, false},
+        {"rounded", [](Image& i) { i.cornerRadius = 8; }, false},
+        {"a picture", [](Image& i) { i.sprite = PictureId::Round; }, false},
+        {"a pixel short",
+         [](Image& i) {
+             i.object().GetComponent<RectTransform>()->Stretch({2, 0});
+         },
+         false},
+        {"turned",
+         [](Image& i) { i.transform().SetLocalRotation(glm::angleAxis(0.1f, glm::vec3(0, 0, 1))); },
+         false},
+    };
+    AddMesh("Track", {0, 0, 0});
+    engine->Create("Sun")->AddComponent<Light>();
+    Canvas* menu = AddCanvas("Menu", 0);
+    AddElement<Image>("Ring", &menu->object());
+    Canvas* pages = AddCanvas("Pages", 5);
+    SceneObject* pageObject = engine->Create("Page", &pages->object());
+    pageObject->AddComponent<RectTransform>()->Stretch();
+    Image* page = pageObject->AddComponent<Image>();
+    AddElement<Text>("Title", &pages->object())->text = "LEADERBOARD";
+    Canvas* top = AddCanvas("Top", 9);
+    AddElement<Image>("Toast", &top->object());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->color = Color(0.1f, 0.1f, 0.15f, 1);
+        page->cornerRadius = 0;
+        page->sprite = PictureId::None;
+        pageObject->GetComponent<RectTransform>()->Stretch();
+        pageObject->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        c.make(*page);
+        if (c.hides) {
+            EXPECT_EQ(Order(), (Names{"Page", "Title", "Toast"}));
+            EXPECT_FALSE(list.view.present);
+            EXPECT_TRUE(list.sun.present) << "a mesh on the page is lit as before";
+        } else {
+            EXPECT_EQ(Order(), (Names{"Track", "Ring", "Page", "Title", "Toast"}));
+            EXPECT_TRUE(list.view.present);
+        }
+        // Beneath the page the camera turns and the menu's ring pulses: hidden, the picture
+        // stands still.
+        const uint64_t before = Build().signature();
+        camera->transform().SetPosition({0.5f, 0, -10});
+        engine->FindByName("Ring")->transform().SetLocalScale(glm::vec3(1.2f));
+        EXPECT_EQ(Build().signature() == before, c.hides);
+        camera->transform().SetPosition({0, 0, -10});
+        engine->FindByName("Ring")->transform().SetLocalScale(glm::vec3(1));
+    }
+}
+
 TEST_F(DrawLists, CanvasesDrawBySortingOrderAndANestedCanvasDrawsInItsParentsPlace) {
     Canvas* late = AddCanvas("Late", 5);
     AddElement<Image>("LateImage", &late->object());

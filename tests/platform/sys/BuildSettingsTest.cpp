@@ -111,14 +111,14 @@ TEST(BuildSettings, AValueASettingDoesNotAllowIsOneLineAndTheDefault) {
         const char* says;  // "" for no line
     };
     const Case cases[] = {
-        {"antialiasing", R"("banana")", "4",
-         "'antialiasing' in bs.json is not a whole number "
-         "from 0 to 16; the default 4 is used"},
-        {"antialiasing", R"("17")", "4", "is not a whole number from 0 to 16"},
-        {"antialiasing", R"("")", "4", "is not a whole number from 0 to 16"},
-        {"antialiasing", "8", "4", "'antialiasing' is not a text; the default 4 is used"},
+        {"antialiasing", R"("banana")", "auto",
+         "'antialiasing' in bs.json is not auto, 0, 2 or 4; the default auto is used"},
+        {"antialiasing", R"("16")", "auto", "is not auto, 0, 2 or 4"},
+        {"antialiasing", R"("8")", "auto", "is not auto, 0, 2 or 4"},
+        {"antialiasing", R"("")", "auto", "is not auto, 0, 2 or 4"},
+        {"antialiasing", "4", "auto", "'antialiasing' is not a text; the default auto is used"},
         {"antialiasing", R"("0")", "0", ""},
-        {"antialiasing", R"("16")", "16", ""},
+        {"antialiasing", R"("4")", "4", ""},
         {"ads_fill", R"("maybe")", "true", "is not true or false; the default true is used"},
         {"ads_fill", "false", "true", "'ads_fill' is not a text; the default true is used"},
         {"ads_fill", R"("false")", "false", ""},
@@ -142,7 +142,7 @@ TEST(BuildSettings, AValueASettingDoesNotAllowIsOneLineAndTheDefault) {
             ASSERT_EQ(log.lines().size(), 1u) << log.All();
             EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.All();
             EXPECT_EQ(log.lines()[0].rfind("settings: build setting '", 0), 0u) << log.All();
-            for (const char* value : {"banana", "maybe", "sometimes", "perhaps", "17"})
+            for (const char* value : {"banana", "maybe", "sometimes", "perhaps", "16"})
                 EXPECT_FALSE(log.Contains(value)) << "a value is never logged";
         } else {
             EXPECT_EQ(log.lines().size(), 0u) << log.All();
@@ -159,9 +159,9 @@ TEST(BuildSettings, TheRulesAllowExactlyWhatTheGameActsOn) {
     };
     const Case cases[] = {
         {"antialiasing",
-         {"0", "1", "4", "16", "016"},
-         {"", "17", "-1", "+4", "4x", " 4", "banana", "99999999999999999999"},
-         "a whole number from 0 to 16"},
+         {"auto", "0", "2", "4"},
+         {"", "1", "3", "8", "16", "04", "-1", "+4", "4x", " 4", "Auto", "auto ", "auto|0"},
+         "auto, 0, 2 or 4"},
         {"ads_fill", {"true", "false"}, {"", "True", "1", "yes", "true "}, "true or false"},
         {"game_services_sign_in",
          {"succeed", "fail", "never"},

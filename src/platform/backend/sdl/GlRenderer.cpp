@@ -807,6 +807,12 @@ void GlRenderer::FreeCanvas() {
 
 // ---- multisampling --------------------------------------------------------------------------
 
+std::string GlRenderer::gpuName() {
+    if (!ready_) return "";
+    const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 void GlRenderer::SetSamples(int samples) {
     samplesWanted_ = std::max(0, samples);
     FreeMsaa();

@@ -109,6 +109,8 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     void SetDrawThroughCanvas(bool on) { forceCanvas_ = on; }
     // Whether the last frame was drawn into the canvas and copied.
     bool drawsThroughCanvas() const { return lastCanvas_; }
+    // The GPU the context runs on, as GL_RENDERER names it; "" before Init or when unnamed.
+    std::string gpuName();
     // Samples per pixel for anti-aliased edges, 0 for none; more than the GL has are cut down.
     void SetSamples(int samples);
     // The samples of the last frame's multisampled buffer, 0 when it was drawn without one.

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <string>
 
 #include "render/Png.h"
 #include "render/Screen.h"
@@ -74,7 +76,17 @@ bool SdlBackend::Init(const SdlOptions& options) {
         Shutdown();
         return false;
     }
-    renderer_.SetSamples(options.samples);
+    int samples = options.samples;
+    if (samples == SdlOptions::kAutoSamples) {
+        const std::string gpu = renderer_.gpuName();
+        samples = AutoSamples(gpu);
+        const char* why = samples       ? "a GPU, where multisampling is cheap"
+                          : gpu.empty() ? "a GPU that does not say its name"
+                                        : "a software rasteriser";
+        Log("antialiasing: auto chose " + std::to_string(samples) + " samples a pixel on '" + gpu +
+            "', " + why);
+    }
+    renderer_.SetSamples(samples);
     UpdateTarget();
     // A standing picture is neither drawn nor presented again (the frame loop asks).
     renderer_.SetSkipUnchanged(true);
@@ -91,6 +103,16 @@ bool SdlBackend::Init(const SdlOptions& options) {
     paused_ = appPaused_ = mouseDown_ = fingerDown_ = moved_ = false;
     focused_ = true;
     return true;
+}
+
+int SdlBackend::AutoSamples(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.find_first_not_of(" \t") == std::string::npos) return 0;
+    for (const char* software :
+         {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+        if (name.find(software) != std::string::npos) return 0;
+    return 4;
 }
 
 bool SdlBackend::Fail(const char* what) {

@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <glm/vec2.hpp>
@@ -58,7 +59,10 @@ struct SdlOptions {
     bool vsync = true;
     bool hidden = false;  // no window on screen (tests, benchmarks)
     bool audio = true;
-    int samples = 0;  // per pixel, for smooth edges; 0 draws without multisampling
+    // Picks the samples by the GPU once the context is made: see SdlBackend::AutoSamples.
+    static constexpr int kAutoSamples = -1;
+    // Per pixel, for smooth edges; 0 draws without multisampling.
+    int samples = 0;
     std::string title = "Vexlor";
     // The SDL video driver to use and no other ("x11", "wayland", "offscreen"); "" lets SDL
     // choose, which may end on an invisible offscreen window when the display cannot be opened.
@@ -73,6 +77,12 @@ class SdlBackend : public LoopBackend {
 
     SdlBackend();
     ~SdlBackend() override;
+
+    // The samples kAutoSamples picks for the GPU named `glRenderer` (GL_RENDERER): 4 where
+    // multisampling is cheap, on any hardware GPU (on a phone's tile GPU it is nearly free); 0
+    // on a software rasteriser (llvmpipe, softpipe, SwiftShader), where it costs several times
+    // the frame, and on a GPU that does not say its name.
+    static int AutoSamples(std::string_view glRenderer);
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
