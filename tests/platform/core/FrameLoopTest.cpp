@@ -235,7 +235,9 @@ TEST_F(Loop, AMovingPictureNoOneTouchesRestsAtItsRateUntilATap) {
         EXPECT_NEAR(backend.PresentsBetween(21, 22), 60u, 1) << "10 s from the tap, not from 0";
         EXPECT_NEAR(backend.PresentsBetween(23, 24), c.quietSecond, 1);
         EXPECT_EQ(s.idleFrames, 0u) << "it moves: never the idle rate";
-        if (c.restRate) EXPECT_GE(s.restFrames, 2u * 30 - 2);
+        if (c.restRate) {
+            EXPECT_GE(s.restFrames, 2u * 30 - 2);
+        }
     }
 }
 
