@@ -93,10 +93,11 @@ SceneObject* Engine::CopyTree(const SceneObject& src, SceneObject* parent,
 SceneObject* Engine::Copy(const SceneObject& original, SceneObject* parent) {
     std::vector<std::pair<uint32_t, Entity*>> map;
     CopyTracker tracker;
-    CopyTracker* outer = context_.registry().copying;
-    context_.registry().copying = &tracker;
-    SceneObject* root = CopyTree(original, nullptr, map);
-    context_.registry().copying = outer;
+    SceneObject* root;
+    {
+        CopyTracker::Scope copying(tracker);
+        root = CopyTree(original, nullptr, map);
+    }
 
     std::sort(map.begin(), map.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

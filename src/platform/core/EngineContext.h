@@ -128,7 +128,9 @@ class EngineContext {
 
   private:
     friend EngineContext& Context();
-    EngineContext();  // the null context
+    // The null context; constant-initialised (constinit), so Context() is usable from any
+    // static's initialiser, in whatever order the program's statics are made.
+    constexpr EngineContext();
 
     static EngineContext none_;
     static EngineContext* current_;
