@@ -288,4 +288,8 @@ void EngineContext::DeliverPushNotifications() {
     if (PushSdk* p = push_.live()) p->DeliverNotifications();
 }
 
+void EngineContext::RetrySettings() {
+    if (engine_) SettingsStore::Get().Tick();
+}
+
 }  // namespace vx
