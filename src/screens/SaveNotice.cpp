@@ -8,7 +8,6 @@ void SaveNotice::OnEnable() {
 }
 
 void SaveNotice::OnFrame() {
-    vx::SettingsStore::Get().Tick();
     Show();
 }
 

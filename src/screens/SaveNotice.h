@@ -6,8 +6,8 @@
 #include "ui/Text.h"
 
 // A quiet line on the home menu while the settings are not reaching their file (a full disk,
-// a read-only file, another Vexlor on the same folder): the game plays on and says so. Each
-// frame it also lets the store try its file again when that is due.
+// a read-only file, another Vexlor on the same folder): the game plays on and says so. The
+// engine's frame lets the store try its file again, whatever screen is up.
 class SaveNotice : public vx::ComponentOf<SaveNotice> {
   public:
     static constexpr const char* kText = "PROGRESS IS NOT BEING SAVED RIGHT NOW";

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ColourMeasures.h"
+#include "PlayedScene.h"
 #include "gameplay/ColorBank.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalData.h"
+#include "gameplay/PlatformManager.h"
 #include "platform/sys/SysTestSupport.h"
 #include "platform/ui/UiDriver.h"
 #include "scene/Scene0.h"
 #include "screens/SaveNotice.h"
+#include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
 #include "storage/FolderLock.h"
 #include "support/GameFixture.h"
@@ -110,6 +115,52 @@ TEST_F(SaveNoticeOnHome, TheLineReadsOnItsOwnPlateClearOfEveryButton) {
         EXPECT_FALSE(overlap.x > 0 && overlap.y > 0) << o->name() << " is under the plate";
     }
     EXPECT_GE(buttons, 5) << "play and the bar's buttons";
+}
+
+// The store tries its file again from the engine's frame, not from the home menu's notice: a
+// run ends while another game holds the data folder, the folder comes free while the game-over
+// screen is up, and what the run saved reaches the file with the home menu never shown.
+class HeldSettingsOnGameOver : public vx::test::PlayedScene {
+  protected:
+    vx::FolderLock other;
+    vx::test::LogCapture log;
+    vx::test::QuietStderr quiet;
+};
+
+TEST_F(HeldSettingsOnGameOver, TheHeldChangesLandOnceTheFileIsFreeWithoutTheHomeMenu) {
+    auto& store = vx::SettingsStore::Get();
+    const std::string path = (folder / "settings.db").string();
+    GameManager::Instance->DoPlay();
+    ASSERT_TRUE(StepUntil([] {
+        return GlobalData::isInGamePlay && PlatformManager::Instance &&
+               PlatformManager::Instance->isSet;
+    }));
+    store.Close();
+    std::string why;
+    ASSERT_EQ(other.Acquire((folder / "settings.lock").string(), {}, why),
+              vx::FolderLock::Result::Held);
+    store.Open(path);
+    store.SetRetryInterval(std::chrono::milliseconds(0));
+    store.SetInt("held_while_playing", 41);
+    ASSERT_TRUE(store.inMemoryOnly());
+
+    GameManager::Instance->DoGameOver();
+    ASSERT_TRUE(StepUntil([] { return UIGameOver::Instance.get() != nullptr; }));
+    Step(5);
+    EXPECT_TRUE(store.inMemoryOnly()) << "the folder is still held: every retry fails";
+
+    other.Release();
+    Step();
+    EXPECT_FALSE(store.inMemoryOnly()) << "one frame of the game-over screen retried the file";
+    EXPECT_EQ(store.heldChanges(), 0u);
+    ASSERT_TRUE(UIGameOver::Instance);
+    EXPECT_TRUE(UIGameOver::Instance->object().activeInHierarchy());
+    EXPECT_FALSE(UIHome::Instance && UIHome::Instance->object().activeInHierarchy())
+        << "the home menu was never shown";
+    store.Close();
+    vx::SettingsStore reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(reader.GetInt("held_while_playing"), 41);
 }
 
 }  // namespace

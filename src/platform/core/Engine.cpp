@@ -93,10 +93,11 @@ SceneObject* Engine::CopyTree(const SceneObject& src, SceneObject* parent,
 SceneObject* Engine::Copy(const SceneObject& original, SceneObject* parent) {
     std::vector<std::pair<uint32_t, Entity*>> map;
     CopyTracker tracker;
-    CopyTracker* outer = context_.registry().copying;
-    context_.registry().copying = &tracker;
-    SceneObject* root = CopyTree(original, nullptr, map);
-    context_.registry().copying = outer;
+    SceneObject* root;
+    {
+        CopyTracker::Scope copying(tracker);
+        root = CopyTree(original, nullptr, map);
+    }
 
     std::sort(map.begin(), map.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -331,12 +332,30 @@ void Engine::CompactLists() {
 
 void Engine::SendSceneMessage(std::string objectName, std::string method, std::string argument) {
     std::lock_guard<std::mutex> lock(messageMutex_);
+    // Only the first of a batch wakes the loop: the rest are delivered with it.
+    const bool first = messages_.empty() && tasks_.empty();
     messages_.push_back({std::move(objectName), std::move(method), std::move(argument)});
+    if (first && wake_) wake_();
 }
 
 void Engine::Post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(messageMutex_);
+    const bool first = messages_.empty() && tasks_.empty();
     tasks_.push_back(std::move(task));
+    if (first && wake_) wake_();
+}
+
+void Engine::SetWake(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(messageMutex_);
+    wake_ = std::move(wake);
+}
+
+void Engine::DeliverPosted() {
+    DeliverMessages();
+    context_.DeliverStoreNotifications();
+    context_.PollNetwork();
+    context_.DeliverPushNotifications();
+    context_.RetrySettings();
 }
 
 void Engine::DeliverMessages() {
@@ -388,10 +407,7 @@ void Engine::Step(float unscaledDelta, bool draw) {
             }
         },
         [this] { RequestQuit(0); });
-    DeliverMessages();
-    context_.DeliverStoreNotifications();
-    context_.PollNetwork();
-    context_.DeliverPushNotifications();
+    DeliverPosted();
 
     physics_.DispatchContacts();
     RunFirstFrames();

@@ -26,10 +26,11 @@ class FrameRenderer {
 
 // The engine: owns every scene object and template, runs the lifecycle and the frame order.
 //
-// Frame order: input -> physics contacts -> first-frame steps -> every-frame steps -> resumed
-// sequences (one-frame and timed waits) -> after-update steps -> render -> end-of-frame waits ->
-// deferred destruction -> pending scene load. No list is changed while it is being walked:
-// first-frame steps join the frame lists in their own phase, destruction waits for its point.
+// Frame order: input -> what was posted (DeliverPosted) -> physics contacts -> first-frame steps
+// -> every-frame steps -> resumed sequences (one-frame and timed waits) -> after-update steps ->
+// render -> end-of-frame waits -> deferred destruction -> pending scene load. No list is changed
+// while it is being walked: first-frame steps join the frame lists in their own phase, destruction
+// waits for its point.
 class Engine {
   public:
     Engine();
@@ -98,6 +99,15 @@ class Engine {
     // Runs `task` on the main loop, at the point where scene messages are delivered, in the
     // order posted. Safe from any thread: how an SDK's callbacks reach the game.
     void Post(std::function<void()> task);
+    // Called, from the posting thread, when a task or scene message arrives with none waiting:
+    // it ends the frame loop's wait for events (the loop sets it for its lifetime). It must not
+    // post itself.
+    void SetWake(std::function<void()> wake);
+    // The frame's delivery point on its own: scene messages and posted tasks, the store's
+    // notifications, the network's poll, the push notifications and the settings store's retry.
+    // Every frame runs it after input; a hidden window's loop runs it on every wake, with no
+    // frame, so what other threads send still arrives while nothing is drawn.
+    void DeliverPosted();
 
     void RequestQuit(int code = 0) {
         quitRequested_ = true;
@@ -147,6 +157,7 @@ class Engine {
     std::mutex messageMutex_;
     std::vector<Message> messages_, messagesProcessing_;
     std::vector<std::function<void()>> tasks_, tasksProcessing_;
+    std::function<void()> wake_;  // under messageMutex_
 
     TimeState time_;
     InputState input_;

@@ -127,23 +127,33 @@ class AbsentPush final : public PushSdk {
     void FinishInit(Registration) override {}
 };
 
-SilentOutput silent;
-AbsentPush absentPush;
-AbsentGameServices absentGameServices;
-LoggedScreens loggedScreens;
-AndroidBridge emptyBridge;
-NoAds noAds;
-Nowhere nowhere;
-FailingReader failing;
-AbsentStore absentStore;
-ThreadReaper joinAtOnce(false);
+// What the null context hands out, made when first asked for: no static of the game's can
+// reach one before it is made.
+struct Absent {
+    SilentOutput silent;
+    AbsentPush push;
+    AbsentGameServices gameServices;
+    LoggedScreens loggedScreens;
+    AndroidBridge bridge;
+    NoAds ads;
+    Nowhere nowhere;
+    FailingReader failing;
+    AbsentStore store;
+    ThreadReaper joinAtOnce{false};
+};
+
+Absent& absent() {
+    static Absent services;
+    return services;
+}
 
 }  // namespace
 
-EngineContext EngineContext::none_;
-EngineContext* EngineContext::current_ = &none_;
+// Here, where every service type is complete: making the context may destroy its members.
+constexpr EngineContext::EngineContext() : registry_(false) {}
 
-EngineContext::EngineContext() : registry_(false) {}
+constinit EngineContext EngineContext::none_;
+constinit EngineContext* EngineContext::current_ = &none_;
 
 EngineContext::EngineContext(Engine& engine)
     : engine_(&engine), registry_(true), screenWidth_(720), screenHeight_(1280) {
@@ -162,7 +172,7 @@ void EngineContext::SetScreenSize(int width, int height) {
 }
 
 AudioOutput& EngineContext::audio() const {
-    return audio_ ? *audio_ : silent;
+    return audio_ ? *audio_ : absent().silent;
 }
 
 void EngineContext::SetAudio(AudioOutput* output) {
@@ -170,7 +180,7 @@ void EngineContext::SetAudio(AudioOutput* output) {
 }
 
 ScreenReader& EngineContext::screenReader() const {
-    return screenReader_ ? *screenReader_ : failing;
+    return screenReader_ ? *screenReader_ : absent().failing;
 }
 
 void EngineContext::SetScreenReader(ScreenReader* reader) {
@@ -178,7 +188,7 @@ void EngineContext::SetScreenReader(ScreenReader* reader) {
 }
 
 StorePackage& EngineContext::store() const {
-    if (!engine_) return absentStore;
+    if (!engine_) return absent().store;
     return *store_.Get([] { return std::make_unique<DesktopStorePackage>(SettingsStore::Get()); });
 }
 
@@ -191,7 +201,7 @@ void EngineContext::DeliverStoreNotifications() {
 }
 
 Analytics& EngineContext::analytics() const {
-    if (!engine_) return nowhere;
+    if (!engine_) return absent().nowhere;
     return *analytics_.Get([] { return std::make_unique<DesktopAnalytics>(); });
 }
 
@@ -200,7 +210,7 @@ void EngineContext::SetAnalytics(Analytics* analytics) {
 }
 
 AdNetwork& EngineContext::ads() const {
-    if (!engine_) return noAds;
+    if (!engine_) return absent().ads;
     AdNetwork* a = ads_.Get([this]() -> std::unique_ptr<AdNetwork> {
         const std::string fill = BuildSettings::Get("ads_fill");
         if (fill != "true" && fill != "false") return nullptr;
@@ -208,7 +218,7 @@ AdNetwork& EngineContext::ads() const {
         return std::make_unique<DesktopAdNetwork>(*engine_, fill == "true",
                                                   BuildSettings::Get("rate_url"));
     });
-    return a ? *a : noAds;
+    return a ? *a : absent().ads;
 }
 
 void EngineContext::SetAds(AdNetwork* ads) {
@@ -216,7 +226,7 @@ void EngineContext::SetAds(AdNetwork* ads) {
 }
 
 GameServices& EngineContext::gameServices() const {
-    if (!engine_) return absentGameServices;
+    if (!engine_) return absent().gameServices;
     return *gameServices_.Get([] {
         return std::make_unique<DesktopGameServices>(
             SettingsStore::Get(), DesktopGameServices::Console::FromBuildSettings());
@@ -228,7 +238,7 @@ void EngineContext::SetGameServices(GameServices* services) {
 }
 
 GameServicesScreens& EngineContext::gameServicesScreens() const {
-    return gameServicesScreens_ ? *gameServicesScreens_ : loggedScreens;
+    return gameServicesScreens_ ? *gameServicesScreens_ : absent().loggedScreens;
 }
 
 void EngineContext::SetGameServicesScreens(GameServicesScreens* screens) {
@@ -236,7 +246,7 @@ void EngineContext::SetGameServicesScreens(GameServicesScreens* screens) {
 }
 
 AndroidBridge& EngineContext::androidBridge() const {
-    if (!engine_) return emptyBridge;
+    if (!engine_) return absent().bridge;
     return *androidBridge_.Get([] {
         auto bridge = std::make_unique<AndroidBridge>();
         bridge->Register(DesktopPermission::kClassName, std::make_unique<DesktopPermission>());
@@ -260,13 +270,13 @@ void EngineContext::PollNetwork() {
 }
 
 ThreadReaper& EngineContext::reaper() const {
-    if (!engine_) return joinAtOnce;
+    if (!engine_) return absent().joinAtOnce;
     if (!reaper_) reaper_ = std::make_unique<ThreadReaper>();
     return *reaper_;
 }
 
 PushSdk& EngineContext::push() const {
-    if (!engine_) return absentPush;
+    if (!engine_) return absent().push;
     return *push_.Get([] { return std::make_unique<DesktopPushSdk>(SettingsStore::Get()); });
 }
 
@@ -276,6 +286,10 @@ void EngineContext::SetPush(PushSdk* push) {
 
 void EngineContext::DeliverPushNotifications() {
     if (PushSdk* p = push_.live()) p->DeliverNotifications();
+}
+
+void EngineContext::RetrySettings() {
+    if (engine_) SettingsStore::Get().Tick();
 }
 
 }  // namespace vx

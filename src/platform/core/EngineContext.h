@@ -121,6 +121,9 @@ class EngineContext {
     PushSdk& push() const;
     void SetPush(PushSdk* push);
     void DeliverPushNotifications();
+    // Lets the settings store (storage/SettingsStore.h) try its file again when that is due, so
+    // changes held in memory land whatever screen is up. The engine calls it once a frame.
+    void RetrySettings();
     // Joins the workers that were told to stop (sys/ThreadReaper.h) off the main thread, made
     // when first asked for; every one is joined before the engine is gone. In the null context,
     // one that joins at once.
@@ -128,7 +131,9 @@ class EngineContext {
 
   private:
     friend EngineContext& Context();
-    EngineContext();  // the null context
+    // The null context; constant-initialised (constinit), so Context() is usable from any
+    // static's initialiser, in whatever order the program's statics are made.
+    constexpr EngineContext();
 
     static EngineContext none_;
     static EngineContext* current_;

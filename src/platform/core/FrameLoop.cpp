@@ -10,12 +10,19 @@
 namespace vx {
 
 namespace {
-// While hidden the loop wakes this often even without events, for messages from other threads.
+// While hidden the loop wakes this often even without events or posts: the network's
+// transfers move on only when polled.
 constexpr double kHiddenWait = 0.5;
 }  // namespace
 
 FrameLoop::FrameLoop(Engine& engine, LoopBackend& backend, LoopOptions options)
-    : engine_(engine), backend_(backend), options_(std::move(options)) {}
+    : engine_(engine), backend_(backend), options_(std::move(options)) {
+    engine_.SetWake([&backend] { backend.Wake(); });
+}
+
+FrameLoop::~FrameLoop() {
+    engine_.SetWake(nullptr);
+}
 
 uint64_t FrameLoop::Run() {
     const uint64_t start = stats_.stepped;
@@ -31,7 +38,8 @@ bool FrameLoop::Turn() {
 
     if (backend_.hidden()) {
         // Nothing is drawn while nothing can be seen. Events that came in (the pause itself, a
-        // quit) are delivered at once by a frame of no time that draws nothing.
+        // quit) are delivered at once by a frame of no time that draws nothing; without any,
+        // what other threads posted and the network's answers are delivered with no frame.
         if (!wasHidden_) {
             wasHidden_ = true;
             Log("loop: hidden after " + std::to_string(stats_.presented) + " frames presented");
@@ -41,8 +49,11 @@ bool FrameLoop::Turn() {
             ++stats_.stepped;
             ++stats_.hiddenSteps;
             if (options_.afterFrame && !options_.afterFrame(engine_)) return false;
-            if (engine_.quitRequested()) return false;
+        } else {
+            engine_.DeliverPosted();
+            ++stats_.hiddenDeliveries;
         }
+        if (engine_.quitRequested()) return false;
         backend_.WaitForEvents(kHiddenWait);
         ++stats_.waits;
         last_ = deadline_ = lastInput_ = -1;  // the time away is no frame time

@@ -22,8 +22,11 @@ class LoopBackend {
     virtual double Now() = 0;
     // Sleeps, with no regard for events.
     virtual void Sleep(double seconds) = 0;
-    // Sleeps until an event arrives or `seconds` pass.
+    // Sleeps until an event arrives, Wake() is called or `seconds` pass.
     virtual void WaitForEvents(double seconds) = 0;
+    // Ends the wait for events in progress at once, or the next one if none is; safe from any
+    // thread. The loop has it called when another thread posts to the engine.
+    virtual void Wake() {}
     // The window is minimised, hidden or in the background: nothing can be seen.
     virtual bool hidden() const = 0;
     // The frame drawn last is the picture already on screen, so presenting it changes nothing.
@@ -58,21 +61,28 @@ struct LoopOptions {
 
 // The one frame loop: events, the frame, the picture, the pacing. Hidden, it draws nothing and
 // waits for events; the pause reaches the game as soon as the window goes, through a frame that
-// runs the game's pause handling without drawing.
+// runs the game's pause handling without drawing. A task posted from another thread wakes the
+// wait, hidden or idle; hidden, every wake delivers what was posted and polls the network
+// (Engine::DeliverPosted) with no frame.
 class FrameLoop {
   public:
     struct Stats {
-        uint64_t stepped = 0;          // frames stepped, hidden ones included
-        uint64_t presented = 0;        // frames handed to the screen
-        uint64_t hiddenSteps = 0;      // undrawn frames that delivered events while hidden
-        uint64_t idleFrames = 0;       // frames stepped at the idle rate
-        uint64_t restFrames = 0;       // frames stepped at the resting rate
-        uint64_t skippedPresents = 0;  // unchanged frames not handed to the screen
-        uint64_t sleeps = 0;           // sleeps to the beat between frames
+        uint64_t stepped = 0;           // frames stepped, hidden ones included
+        uint64_t presented = 0;         // frames handed to the screen
+        uint64_t hiddenSteps = 0;       // undrawn frames that delivered events while hidden
+        uint64_t hiddenDeliveries = 0;  // hidden turns that delivered what was posted, no frame
+        uint64_t idleFrames = 0;        // frames stepped at the idle rate
+        uint64_t restFrames = 0;        // frames stepped at the resting rate
+        uint64_t skippedPresents = 0;   // unchanged frames not handed to the screen
+        uint64_t sleeps = 0;            // sleeps to the beat between frames
         uint64_t waits = 0;  // waits for events: hidden, or at the idle or the resting rate
     };
 
+    // The loop wakes the backend for the engine's posts while it lives.
     FrameLoop(Engine& engine, LoopBackend& backend, LoopOptions options = {});
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
     // Runs until the frame budget is spent, the engine quits or afterFrame says stop. Returns the
     // frames stepped by this call.

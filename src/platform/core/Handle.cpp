@@ -15,8 +15,8 @@ uint32_t nextFirstGeneration = 1;
 
 }  // namespace
 
-Registry::Registry(bool keeps) : keeps_(keeps) {
-    if (keeps_) firstGeneration_ = nextFirstGeneration;
+uint32_t Registry::NextFirstGeneration() {
+    return nextFirstGeneration;
 }
 
 Registry::~Registry() {

@@ -60,7 +60,8 @@ class SettingsStore {
     // The number of changes held in memory for the file.
     size_t heldChanges() const;
 
-    // Tries the file again now if it is due (cheap otherwise); the game calls it every frame.
+    // Tries the file again now if it is due (cheap otherwise); the engine calls it every frame
+    // (EngineContext::RetrySettings), whatever screen is up.
     void Tick();
     // Tries the file again now; true when it is in use and every held change is written.
     bool RetryNow();

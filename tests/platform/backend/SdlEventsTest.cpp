@@ -208,6 +208,51 @@ TEST_F(Events, WhileHiddenTheLoopWaitsInsteadOfStepping) {
     EXPECT_EQ(frames, 2u) << "one undrawn frame delivers the pause, one the quit";
 }
 
+// A task posted from another thread while the window is hidden runs on the main loop without a
+// frame: the pause is the one frame stepped, and nothing is drawn.
+TEST_F(Events, WhileHiddenATaskPostedFromAnotherThreadRunsWithNoFrame) {
+    AddCamera({0, 0, -10}, {0, 0, 0}, {1, 0, 0, 1});
+    SDL_Event hide = Window(SDL_WINDOWEVENT_HIDDEN);
+    SDL_PushEvent(&hide);
+    const std::thread::id main = std::this_thread::get_id();
+    bool onMain = false;
+    std::thread sdk;
+    LoopOptions o;
+    // After the pause's frame, as the loop goes to wait, a worker posts the task that ends the
+    // run.
+    o.afterFrame = [&](Engine&) {
+        if (backend->paused() && !sdk.joinable())
+            sdk = std::thread([&] {
+                engine->Post([&] {
+                    onMain = std::this_thread::get_id() == main;
+                    engine->RequestQuit(0);
+                });
+            });
+        return true;
+    };
+    FrameLoop loop(*engine, *backend, o);
+    loop.Run();
+    sdk.join();
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(backend->paused());
+    EXPECT_EQ(seen, Strings{"pause"});
+    EXPECT_EQ(loop.stats().stepped, 1u) << "the pause's frame; the task needed none";
+    EXPECT_EQ(loop.stats().presented, 0u);
+    EXPECT_GE(loop.stats().hiddenDeliveries, 1u);
+}
+
+// A wake is an event in SDL's queue, which ends SDL's wait at once; pumped, it reaches the game
+// as nothing.
+TEST_F(Events, AWakeFromAnotherThreadIsAnEventTheGameNeverSees) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::thread([&] { backend->Wake(); }).join();
+    SDL_Event queued;
+    EXPECT_EQ(SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    backend->PumpEvents(*engine);
+    EXPECT_FALSE(engine->input().pending());
+    EXPECT_EQ(SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
 TEST_F(Events, AnUnfocusedWindowPausesTheGameButKeepsDrawing) {
     SDL_Event lost = Window(SDL_WINDOWEVENT_FOCUS_LOST);
     SDL_PushEvent(&lost);

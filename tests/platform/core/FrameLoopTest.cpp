@@ -1,9 +1,13 @@
 // The one frame loop over a scripted backend whose clock is the test's: pacing with and without
-// vsync, hiding, idling on a still picture and the fixed step of headless runs.
+// vsync, hiding, idling on a still picture, posts from other threads and the fixed step of
+// headless runs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "core/Engine.h"
@@ -15,17 +19,22 @@ namespace {
 
 // A platform with a pretend clock: frames cost what the test says, a swap may wait for a
 // pretend vsync, the window hides and returns at set times, and waits end early at set events.
+// Another thread may post at set times during a wait; the wait ends there only if the post woke
+// it, as SDL's wait ends for a pushed event.
 class ScriptedBackend : public LoopBackend {
   public:
     double frameCost = 0.002;  // seconds a step takes
     double stallUntil = 0;     // before this time a step takes a tenth of a second
     double vsyncRate = 0;      // > 0: the swap waits for the next vblank of this rate
     double hideAt = -1, showAt = -1;
-    std::vector<double> tapsAt;  // pointer presses that arrive at these times
+    std::vector<double> tapsAt;   // pointer presses that arrive at these times
+    std::vector<double> postsAt;  // another thread runs `poster` at these times, mid-wait
+    std::function<void()> poster;
     bool unchanged = false;
 
     double clock = 0;
     int sleeps = 0, waits = 0, nowCalls = 0;
+    std::atomic<int> wakes{0};
     std::vector<double> presents;
     std::vector<double> hiddenPresents;
 
@@ -56,12 +65,22 @@ class ScriptedBackend : public LoopBackend {
     }
     void WaitForEvents(double seconds) override {
         ++waits;
+        if (woken_.exchange(false)) return;  // woken before the wait began: it ends at once
         double until = clock + seconds;
         for (double t : {hideAt, showAt})
             if (t > clock && t < until) until = t;
         for (double t : tapsAt)
             if (t > clock && t < until) until = t;
+        while (nextPost_ < postsAt.size() && postsAt[nextPost_] < until) {
+            clock = std::max(clock, postsAt[nextPost_++]);
+            std::thread(poster).join();
+            if (woken_.exchange(false)) return;
+        }
         clock = until;
+    }
+    void Wake() override {
+        ++wakes;
+        woken_ = true;
     }
     bool hidden() const override { return hidden_; }
     bool frameUnchanged() const override { return unchanged; }
@@ -75,6 +94,8 @@ class ScriptedBackend : public LoopBackend {
   private:
     bool hidden_ = false;
     size_t nextTap_ = 0;
+    size_t nextPost_ = 0;
+    std::atomic<bool> woken_{false};
 };
 
 // Counts the frames drawn.
@@ -185,6 +206,46 @@ TEST_F(Loop, HiddenItDrawsNothingAndThePauseArrivesAtOnceTheResumeOnReturn) {
     EXPECT_GE(s.waits, 4u);
     EXPECT_LE(s.waits, 6u);
     EXPECT_LT(engine.time().unscaledDeltaTime, 0.05f) << "the time away is no frame time";
+}
+
+// What an SDK's worker posts while the window is hidden runs on the main loop when posted: the
+// post ends the wait, and the task runs with no frame stepped and nothing drawn.
+TEST_F(Loop, HiddenAPostFromAnotherThreadWakesTheWaitAndRunsWithNoFrame) {
+    backend.hideAt = 1.0;
+    backend.showAt = 3.0;
+    backend.postsAt = {1.7, 2.05};
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<double> ranAt;
+    bool onMain = true;
+    backend.poster = [&] {
+        // Two tasks in one go: the first wakes the loop, the second is delivered with it.
+        for (int i = 0; i < 2; ++i)
+            engine.Post([&] {
+                onMain = onMain && std::this_thread::get_id() == main;
+                ranAt.push_back(backend.clock);
+            });
+    };
+    const FrameLoop::Stats s = RunUntil(4.0);
+    ASSERT_EQ(ranAt.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(ranAt[i], i < 2 ? 1.7 : 2.05) << "run when posted, not at a later wake";
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(backend.wakes, 2) << "one wake for each batch of posts";
+    EXPECT_EQ(s.hiddenSteps, 1u) << "only the pause took a frame";
+    EXPECT_EQ(backend.PresentsBetween(1.0, 3.0), 0u);
+    EXPECT_TRUE(backend.hiddenPresents.empty());
+    EXPECT_EQ(renderer.renders, static_cast<int>(backend.presents.size()));
+    EXPECT_GE(s.hiddenDeliveries, 2u);
+}
+
+// A task that ends the game while hidden ends the loop at once, as a quit event does.
+TEST_F(Loop, HiddenAPostedQuitEndsTheLoop) {
+    backend.hideAt = 1.0;
+    backend.postsAt = {1.2};
+    backend.poster = [&] { engine.Post([&] { engine.RequestQuit(3); }); };
+    RunUntil(100.0);
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_DOUBLE_EQ(backend.clock, 1.2) << "no wait after the quit";
 }
 
 TEST_F(Loop, AStillPictureDropsToTheIdleRateAndATapWakesItAtOnce) {

@@ -2,6 +2,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <thread>
+#include <vector>
+
 #include "support/EngineFixture.h"
 
 namespace vx {
@@ -60,6 +63,79 @@ TEST_F(Objects, CopyRemapsHandlesInsideTheTreeAndKeepsOutsideOnes) {
     EXPECT_EQ(root->child.get(), c1) << "the template itself is untouched";
     EXPECT_EQ(cc1->name(), "c1");
     EXPECT_FALSE(cc1->isTemplate());
+}
+
+// A component whose copy hands a handle to another thread, as a worker keeping a reference might:
+// that thread's handle is none of the copy's own and keeps naming what it named.
+class Lender : public ComponentOf<Lender> {
+  public:
+    Lender() = default;
+    Lender(const Lender& o) : ComponentOf<Lender>(o), lent(o.lent), kept(o.kept) {
+        std::thread([this] { kept->push_back(*lent); }).join();
+    }
+    Handle<SceneObject>* lent = nullptr;
+    std::vector<Handle<SceneObject>>* kept = nullptr;
+};
+
+TEST_F(Objects, AHandleCopiedOnAnotherThreadDuringACopyIsNotRemapped) {
+    SceneObject* prefab = engine->CreateTemplate("prefab");
+    SceneObject* child = engine->Create("child", prefab);
+    Handle<SceneObject> lent = child;
+    std::vector<Handle<SceneObject>> kept;
+    kept.reserve(4);  // the kept handle is not moved while the copy is in progress
+    Lender* l = prefab->AddComponent<Lender>();
+    l->lent = &lent;
+    l->kept = &kept;
+    SceneObject* copy = engine->Copy(*prefab);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].get(), child) << "not the copy's child: the worker asked for the template's";
+    EXPECT_NE(&copy->transform().child(0).object(), child);
+}
+
+// Two handles are equal when they name the same object, alive or gone; a handle whose object is
+// gone also equals a null handle, but never a handle to another object, gone or alive.
+TEST_F(Objects, HandlesCompareEqualOnlyForTheSameObjectOrWhenGoneAgainstNull) {
+    SceneObject* a = engine->Create("a");
+    SceneObject* b = engine->Create("b");
+    SceneObject* c = engine->Create("c");
+    Handle<SceneObject> deadA = a, deadB = b;
+    engine->Destroy(a);
+    engine->Destroy(b);
+    Step();
+    SceneObject* reused = nullptr;  // a new object in a gone one's slot
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* o = engine->Create("filler");
+        if (o->slot() == deadA.slot()) reused = o;
+    }
+    ASSERT_NE(reused, nullptr);
+
+    struct Named {
+        const char* name;
+        Handle<SceneObject> handle;
+        bool null, gone;
+    };
+    const std::vector<Named> handles = {
+        {"null", Handle<SceneObject>(), true, false},
+        {"nullptr", Handle<SceneObject>(nullptr), true, false},
+        {"live c", c, false, false},
+        {"gone a", deadA, false, true},
+        {"gone b", deadB, false, true},
+        {"new in a's slot", reused, false, false},
+    };
+    for (size_t i = 0; i < handles.size(); ++i)
+        for (size_t k = 0; k < handles.size(); ++k) {
+            const Named& x = handles[i];
+            const Named& y = handles[k];
+            const bool same = i == k || (x.null && y.null);
+            const bool absent = (x.null || x.gone) && (y.null || y.gone);
+            const bool expected = same || (absent && (x.null || y.null));
+            EXPECT_EQ(x.handle == y.handle, expected) << x.name << " == " << y.name;
+            Handle<SceneObject> copy = x.handle;
+            EXPECT_TRUE(copy == x.handle) << x.name << " equals its copy";
+        }
+    EXPECT_TRUE(deadA == static_cast<const SceneObject*>(nullptr));
+    EXPECT_TRUE(Handle<SceneObject>(c) == c);
+    EXPECT_FALSE(deadA == reused);
 }
 
 TEST_F(Objects, TemplatesSurviveSceneReloadAndSceneObjectsDoNot) {

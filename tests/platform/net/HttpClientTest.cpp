@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 
+#include "core/FrameLoop.h"
+#include "headless/HeadlessBackend.h"
 #include "net/HttpClient.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
@@ -112,6 +116,29 @@ TEST_F(HttpClientTest, ACertificateForAnotherHostOrFromAnUnknownAuthorityIsRefus
         EXPECT_NE(request.response().error, "");
         EXPECT_EQ(wrong->requestCount(), 0u);  // refused before anything was asked
     }
+}
+
+// The network is polled while the window is hidden: an answer arrives with no frame stepped.
+TEST_F(HttpClientTest, AnAnswerArrivesWhileTheGameIsHidden) {
+    ASSERT_TRUE(server->ok()) << server->error();
+    HeadlessBackend backend;
+    LoopOptions o;
+    o.fixedStep = 1.0f / 60;
+    o.pace = false;
+    FrameLoop loop(*engine, backend, o);
+    loop.Turn();
+    backend.SetHidden(true);
+    loop.Turn();  // the pause's frame
+    const uint64_t frames = engine->time().frameCount;
+    HttpRequest request = client().Send(Get("/ping"));
+    // The cap only keeps a broken loop from hanging; the loopback server gets its turn.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!request.done() && std::chrono::steady_clock::now() < giveUp && loop.Turn())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(request.done());
+    EXPECT_TRUE(request.response().ok()) << request.response().error;
+    EXPECT_EQ(engine->time().frameCount, frames) << "no frame was stepped for it";
+    EXPECT_EQ(backend.presented(), 1u);
 }
 
 TEST_F(HttpClientTest, TheSystemsAuthoritiesDoNotTrustTheTestAuthority) {

@@ -352,6 +352,14 @@ void SdlBackend::WaitForEvents(double seconds) {
     SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0 + 0.5)));
 }
 
+void SdlBackend::Wake() {
+    // Safe from any thread; after SDL is shut down there is no wait to end.
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 bool SdlBackend::frameUnchanged() const {
     // An unchanged frame was not drawn either, so its back buffer must not be shown.
     return renderer_.lastFrameUnchanged() && !renderer_.lastFrameDrawn();

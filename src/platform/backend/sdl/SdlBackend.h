@@ -24,7 +24,8 @@
 //    the game plays silent ("audio: ..." in the log).
 //  - Screen capture as the engine context's screen reader, and CapturePng() to a file.
 //  - The frame loop's backend (core/FrameLoop.h): the clock is SDL's performance counter,
-//    waits for events are SDL_WaitEventTimeout, and hidden() is the pause state above.
+//    waits for events are SDL_WaitEventTimeout (a wake from another thread is a user event),
+//    and hidden() is the pause state above.
 //
 // Not handled: several windows, more than one pointer, text input, game controllers.
 //
@@ -108,6 +109,8 @@ class SdlBackend : public LoopBackend {
     double Now() override;
     void Sleep(double seconds) override;
     void WaitForEvents(double seconds) override;
+    // Pushes an event of no meaning to the game, which ends SDL's wait.
+    void Wake() override;
     bool hidden() const override { return paused_; }
     bool frameUnchanged() const override;
 
