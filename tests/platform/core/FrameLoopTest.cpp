@@ -90,6 +90,17 @@ class ScriptedBackend : public LoopBackend {
         for (double t : presents) n += t >= a && t < b;
         return n;
     }
+    // Starts the pretend clock again from 0 with nothing presented or counted; the script stays.
+    void Restart() {
+        clock = 0;
+        sleeps = waits = nowCalls = 0;
+        wakes = 0;
+        presents.clear();
+        hiddenPresents.clear();
+        hidden_ = false;
+        nextTap_ = nextPost_ = 0;
+        woken_ = false;
+    }
 
   private:
     bool hidden_ = false;
@@ -281,7 +292,7 @@ TEST_F(Loop, AMovingPictureNoOneTouchesRestsAtItsRateUntilATap) {
     };
     for (const Case& c : {Case{"resting", 30, 30}, Case{"off", 0, 60}}) {
         SCOPED_TRACE(c.name);
-        backend = ScriptedBackend{};
+        backend.Restart();
         backend.tapsAt = {12.5};
         listener->taps.clear();
         LoopOptions o;
