@@ -138,8 +138,8 @@ bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& e
         error = "out of memory";
         return false;
     }
-    e.scale = sws_getContext(o.width, o.height, AV_PIX_FMT_RGB24, o.width, o.height,
-                             coded, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    e.scale = sws_getContext(o.width, o.height, AV_PIX_FMT_RGB24, o.width, o.height, coded,
+                             SWS_BILINEAR, nullptr, nullptr, nullptr);
     // The scaler's vector code reads a little past the last row's end: a row of slack.
     std::vector<uint8_t> rgb(static_cast<size_t>(o.width) * (o.height + 1) * 3 + 64);
     for (int i = 0; i < o.frames; ++i) {

@@ -167,19 +167,18 @@ bool TestServer::Apply(const void* request, void* response, const std::string& b
     }
     if (s.trickle) {
         auto shared = std::make_shared<std::string>(body);
-        res.set_content_provider(
-            shared->size(), contentType,
-            [this, shared](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset >= shared->size()) return true;
-                if (offset > 0) {
-                    // A second between bytes, cut short when the server stops.
-                    std::unique_lock<std::mutex> lock(mutex_);
-                    if (released_.wait_for(lock, std::chrono::seconds(1),
-                                           [&] { return stopping_; }))
-                        return false;
-                }
-                return sink.write(shared->data() + offset, 1);
-            });
+        res.set_content_provider(shared->size(), contentType,
+                                 [this, shared](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset >= shared->size()) return true;
+                                     if (offset > 0) {
+                                         // A second between bytes, cut short when the server stops.
+                                         std::unique_lock<std::mutex> lock(mutex_);
+                                         if (released_.wait_for(lock, std::chrono::seconds(1),
+                                                                [&] { return stopping_; }))
+                                             return false;
+                                     }
+                                     return sink.write(shared->data() + offset, 1);
+                                 });
         return true;
     }
     return false;

@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& [path, s] : switches) server.SetSwitch(path, s);
-    for (const auto& [file, set] :
-         {std::pair<std::string, void (TestServer::*)(std::string)>{videoFile, &TestServer::SetVideo},
-          {listFile, &TestServer::SetPromotionList}}) {
+    for (const auto& [file, set] : {std::pair<std::string, void (TestServer::*)(std::string)>{
+                                        videoFile, &TestServer::SetVideo},
+                                    {listFile, &TestServer::SetPromotionList}}) {
         if (file.empty()) continue;
         std::ifstream in(file, std::ios::binary);
         if (!in) {
