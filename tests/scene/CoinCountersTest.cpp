@@ -97,10 +97,10 @@ class CoinCounters : public PictureShots, public ::testing::WithParamInterface<C
             if (item.kind != DrawKind::Text || !item.source) continue;
             // The counter and the copies of its outline, nothing else of the group.
             if (!Under(item.source->object(), group) || item.text != counter.text) continue;
-            GlRenderer::TextInk ink;
+            GlRenderer::TextExtent ink;
             if (!sdl.renderer().MeasureText(item, ink)) continue;
             ++drawn;
-            const Box inkBox = ToScreen(item.frame, ink.min, ink.max);
+            const Box inkBox{ink.inkMin, ink.inkMax};
             const Box ownBox = ToScreen(item.frame, item.frame.min, item.frame.max);
             SCOPED_TRACE(item.source->object().name() + " \"" + std::string(item.text) + "\"");
             EXPECT_EQ(ink.lines, 1) << "on one line";

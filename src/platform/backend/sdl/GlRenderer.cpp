@@ -677,15 +677,6 @@ bool GlRenderer::PlaceText(const DrawItem& item, TextQuad& out) {
     return true;
 }
 
-bool GlRenderer::MeasureText(const DrawItem& item, TextInk& out) {
-    TextQuad q;
-    if (item.kind != DrawKind::Text || !PlaceText(item, q)) return false;
-    out.min = glm::min(q.inkMin, q.inkMax);
-    out.max = glm::max(q.inkMin, q.inkMax);
-    out.lines = q.entry->lines;
-    return true;
-}
-
 bool GlRenderer::MeasureText(const DrawItem& item, TextExtent& out) {
     TextQuad q;
     if (item.kind != DrawKind::Text || !PlaceText(item, q)) return false;
@@ -705,6 +696,7 @@ bool GlRenderer::MeasureText(const DrawItem& item, TextExtent& out) {
     };
     bounds(layoutMin, layoutMax, out.linesMin, out.linesMax);
     bounds(q.inkMin, q.inkMax, out.inkMin, out.inkMax);
+    out.lines = q.entry->lines;
     return true;
 }
 
@@ -713,19 +705,11 @@ FrameDamage::Rect GlRenderer::WidenText(void* self, const DrawItem& item,
                                         const FrameDamage::Rect& fromList) {
     if (item.kind != DrawKind::Text) return fromList;
     auto& r = *static_cast<GlRenderer*>(self);
-    TextQuad q;
-    if (!r.PlaceText(item, q)) return fromList;
-    const RectFrame& f = item.frame;
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (const glm::vec2 c : {q.inkMin, q.inkMax, glm::vec2(q.inkMin.x, q.inkMax.y),
-                              glm::vec2(q.inkMax.x, q.inkMin.y)}) {
-        const glm::vec2 p = f.ToScreen(c) + q.shift;
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
+    TextExtent extent;
+    if (!r.MeasureText(item, extent)) return fromList;
     const float m = FrameDamage::kMargin;
-    lo = glm::max(lo - m, glm::vec2(0));
-    hi = glm::min(hi + m, glm::vec2(r.area_.width, r.area_.height));
+    const glm::vec2 lo = glm::max(extent.inkMin - m, glm::vec2(0));
+    const glm::vec2 hi = glm::min(extent.inkMax + m, glm::vec2(r.area_.width, r.area_.height));
     FrameDamage::Rect ink;
     if (lo.x < hi.x && lo.y < hi.y)
         ink = {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),

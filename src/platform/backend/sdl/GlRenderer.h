@@ -117,9 +117,11 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     int samples() const { return lastMsaa_ ? msaaSamples_ : 0; }
 
     // Where a text item lands on the game area, in pixels from its bottom-left: the lines as laid
-    // out (`lines`, all of them, wrapped to the item's width) and the glyphs' ink within them.
+    // out (all of them, wrapped to the item's width; `lines` of them) and the glyphs' ink within
+    // them.
     struct TextExtent {
         glm::vec2 linesMin{0}, linesMax{0}, inkMin{0}, inkMax{0};
+        int lines = 0;
     };
     // False when the item draws nothing (no font, an empty string, no ink).
     bool MeasureText(const DrawItem& item, TextExtent& out);
@@ -130,13 +132,6 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     bool lastFrameDrawn() const { return lastDrawn_; }
     void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
     const DrawList& drawList() const { return list_; }
-    // Where a text item lands as it is drawn: its inked part in its frame's canvas units and
-    // the lines it was laid out on. False when it draws nothing.
-    struct TextInk {
-        glm::vec2 min{0}, max{0};
-        int lines = 0;
-    };
-    bool MeasureText(const DrawItem& item, TextInk& out);
 
     const Stats& stats() const { return stats_; }
 
