@@ -15,18 +15,9 @@
 #include <thread>
 #include <utility>
 
-namespace vx::test {
+#include "support/Eventually.h"
 
-// Waits, with a generous cap, for what another thread does; the cap is no measure of anything.
-template <class Done>
-bool Eventually(Done done) {
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > cap) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+namespace vx::test {
 
 // A clip file the test feeds by hand: a named pipe, so the player's reads wait for the test.
 // Should the test itself hang on its reader, a watchdog ends the file after a long while, and

@@ -164,6 +164,20 @@ bool Encode(const ClipMaker::Options& o, const std::string& path, std::string& e
 
 }  // namespace
 
+std::string ClipMaker::Sized(int width, int height, int claimedWidth, int claimedHeight,
+                             std::string& error) {
+    Options o;
+    o.width = width;
+    o.height = height;
+    o.frames = 3;
+    std::string clip = Make(o, error);
+    if (!clip.empty() && claimedWidth && !ClaimSize(clip, claimedWidth, claimedHeight)) {
+        error = "the clip's sample entry could not be rewritten";
+        clip.clear();
+    }
+    return clip;
+}
+
 bool ClipMaker::ClaimSize(std::string& clip, int width, int height) {
     // A visual sample entry: size and type, 6 reserved bytes, the data reference index, 16
     // bytes of zeros, then the width and height as 16-bit big-endian numbers.

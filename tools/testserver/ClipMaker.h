@@ -33,6 +33,10 @@ class ClipMaker {
     // Makes the clip's MP4 sample entry claim `width` x `height`: the size a reader sees before
     // decoding; the pictures keep their real size. False when `clip` has no H.264 entry.
     static bool ClaimSize(std::string& clip, int width, int height);
+    // A clip of three frames coded `width` x `height`; with a claimed size, its sample entry
+    // claims that instead. "" (and `error`) when it cannot be made.
+    static std::string Sized(int width, int height, int claimedWidth, int claimedHeight,
+                             std::string& error);
     // The centre of the mark in frame `i` of a clip of `o`, in pixels from the top left.
     static void MarkCentre(const Options& o, int i, int& x, int& y);
 };

@@ -236,16 +236,10 @@ TEST_F(VideoPlayerTest, AClipLargerThanAClipMayBeIsRefusedEvenWhenItsStreamClaim
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " claiming "
                                         << c.claimedWidth << "x" << c.claimedHeight);
-        ClipMaker::Options o;
-        o.width = c.width;
-        o.height = c.height;
-        o.frames = 3;
         std::string error;
-        std::string bytes = ClipMaker::Make(o, error);
+        const std::string bytes =
+            ClipMaker::Sized(c.width, c.height, c.claimedWidth, c.claimedHeight, error);
         ASSERT_FALSE(bytes.empty()) << error;
-        if (c.claimedWidth) {
-            ASSERT_TRUE(ClipMaker::ClaimSize(bytes, c.claimedWidth, c.claimedHeight));
-        }
         Prepare(Write("sized.mp4", bytes));
         if (!c.error) {
             ASSERT_TRUE(player->isPrepared()) << player->error();

@@ -8,8 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/Eventually.h"
+
 namespace vx {
 namespace {
+
+using test::Eventually;
 
 // A worker that cannot end until the test lets it: the stand-in for one stuck in a read.
 struct Held {
@@ -24,17 +28,6 @@ struct Held {
         });
     }
 };
-
-// Waits, with a generous cap, for what another thread does; the cap is no measure of anything.
-template <class Done>
-bool Eventually(Done done) {
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > cap) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 TEST(ThreadReaper, AHeldWorkerIsHandedOverAtOnceAndJoinedWhenItEnds) {
     Held held;
