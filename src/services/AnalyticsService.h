@@ -35,11 +35,6 @@ class AnalyticsService : public vx::ComponentOf<AnalyticsService> {
     static inline const std::string UA_RATE_OFFERED = "RATE_OFFERED";
     static inline const std::string UA_CHARACTED_PURCHASED = "CHARACTED_PURCHASED";
 
-    // What was sent in this process, oldest first; only the latest kMaxKept of each are kept.
-    static constexpr size_t kMaxKept = 64;
-    static inline GameStatic<std::vector<std::string>> reports;  // screen views
-    static inline GameStatic<std::vector<std::string>> events;   // user actions
-
     // Fire and forget.
     static void Report(const std::string& sceneName);
     static void ReprotToUA(const std::string& eventName);
