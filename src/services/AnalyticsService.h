@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "core/Component.h"
-#include "foundation/GameStatic.h"
 
 // Usage statistics: screen views by name through the scene's screen tracker (none without it),
 // and user-action events sent as custom events without parameters to the engine's analytics.
