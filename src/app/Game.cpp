@@ -82,7 +82,7 @@ void GameSession::BeforeFrame(Engine& engine, float dt) {
 }
 
 void GameSession::SendPushOnceRegistered() {
-    if (!PushNotification::Instance || PushNotification::Instance->initCount == 0) return;
+    if (!PushNotification::IsRegistered()) return;
     pushSent_ = true;
     // Neither the id nor the text goes to the log: the id names a player.
     Log("push: a notification is sent to this device's own id");

@@ -28,14 +28,6 @@ void PopUp::Open(std::string_view title, std::string_view detailsText,
                  const vx::Handle<vx::SceneObject>& image, std::string_view submitText,
                  std::string_view cancelText, bool withoutAnimation, Callback submitClicked,
                  Callback cancelClicked) {
-    lastRequest.title.assign(title);
-    lastRequest.details.assign(detailsText);
-    lastRequest.submitTextValue.assign(submitText);
-    lastRequest.cancelTextValue.assign(cancelText);
-    lastRequest.image = image;
-    lastRequest.cancelAnimation = withoutAnimation;
-    ++openCount;
-
     // A closing left running would shrink the new dialog and hide it at its end; with the clock
     // stopped (a pause during the pause dialog's closing) it would hold the box at a fraction of
     // its size. Everything this dialog hosts is its own animation.

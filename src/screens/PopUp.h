@@ -35,15 +35,6 @@ class PopUp : public vx::ComponentOf<PopUp> {
     bool cancelAnimation = false;
     Callback isSubmitClicked, isCancelClicked;
 
-    // What the last Open was asked to show, and how many times Open was called.
-    struct Request {
-        std::string title, details, submitTextValue, cancelTextValue;
-        vx::Handle<vx::SceneObject> image;
-        bool cancelAnimation = false;
-    };
-    Request lastRequest;
-    int openCount = 0;
-
     void OnWake() override;
 
     // `title` is accepted and not shown: the dialog has no title line.

@@ -23,7 +23,6 @@ void AdService::OnWake() {
 }
 
 void AdService::Init() {
-    ++initCount;
     vx::Context().ads().Initialize([self = vx::Handle<AdService>(this)](const vx::AdInitStatus&) {
         if (self) self->OnInitialized();
     });
@@ -117,13 +116,11 @@ void AdService::ShowInterstitialAd() {
 }
 
 void AdService::CheckToShowFullScreenAd() {
-    ++gameOversCounted;
     CURRENT_COUNT += 1;
     const bool byCount =
         IsInterstitalAvailable() && CURRENT_COUNT >= MAX_COUNT_TO_SHOW_FULLSCREEN_AD;
     if (!byCount && ScoreManager::score < 200) return;
     vx::Log("SHOW AD");
-    ++interstitialsTriggered;
     CURRENT_COUNT = 0;
     ShowInterstitialAd();
 }

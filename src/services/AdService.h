@@ -31,9 +31,6 @@ class AdService : public vx::ComponentOf<AdService> {
 
     int MAX_COUNT_TO_SHOW_FULLSCREEN_AD = 3;
     int CURRENT_COUNT = 1;  // game overs since the last interstitial; starts at 1
-    int gameOversCounted = 0;
-    int interstitialsTriggered = 0;
-    int initCount = 0;  // how often the store-ready chain started it
 
     std::shared_ptr<vx::BannerView> bannerView;
     // Whether the banner is meant to be on screen; applied whenever a banner finishes loading.

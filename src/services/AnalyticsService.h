@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "core/Component.h"
-#include "foundation/GameStatic.h"
 
 // Usage statistics: screen views by name through the scene's screen tracker (none without it),
 // and user-action events sent as custom events without parameters to the engine's analytics.
@@ -34,11 +31,6 @@ class AnalyticsService : public vx::ComponentOf<AnalyticsService> {
     static inline const std::string UA_RATE_CLICKED = "RATE_CLICKED";
     static inline const std::string UA_RATE_OFFERED = "RATE_OFFERED";
     static inline const std::string UA_CHARACTED_PURCHASED = "CHARACTED_PURCHASED";
-
-    // What was sent in this process, oldest first; only the latest kMaxKept of each are kept.
-    static constexpr size_t kMaxKept = 64;
-    static inline GameStatic<std::vector<std::string>> reports;  // screen views
-    static inline GameStatic<std::vector<std::string>> events;   // user actions
 
     // Fire and forget.
     static void Report(const std::string& sceneName);

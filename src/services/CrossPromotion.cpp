@@ -84,7 +84,6 @@ void CrossPromotion::Initialize() {
 void CrossPromotion::Init() {
     CrossPromotion* self = Instance.get();
     if (!self) return;
-    ++self->fetchRequests;
     if (self->fetchStarted_) return;  // one list per start of the app
     self->fetchStarted_ = true;
     self->Start(self->Get());
@@ -105,7 +104,6 @@ vx::Sequence CrossPromotion::Get() {
         co_return;
     }
     if (!answer || answer->empty()) co_return;
-    listBytesReceived = answer->size();
     // Read on a worker: the main loop only hands the text over and takes the records back.
     struct Read {
         std::optional<PromotionList> list;
@@ -229,7 +227,6 @@ bool CrossPromotion::SaveVideoFile(const std::string& saveDir, std::span<const u
 void CrossPromotion::ShowThumbnail() {
     CrossPromotion* self = Instance.get();
     if (!self) return;
-    ++self->showRequests;
     if (isThumbnailClicked || !self->promotion || !self->downloaded) return;
     self->GetThumbnailAnShow();
 }

@@ -55,10 +55,6 @@ class CrossPromotion : public vx::ComponentOf<CrossPromotion> {
     std::optional<CrossPromotionViewModel> promotion;
     bool downloaded = false;
 
-    int fetchRequests = 0;         // Init calls
-    size_t listBytesReceived = 0;  // of the list's text, as the server sent it
-    int showRequests = 0;          // ShowThumbnail calls
-
     void OnWake() override;
 
     // The list is being fetched or read (not the clip's download).

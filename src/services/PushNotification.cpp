@@ -42,13 +42,13 @@ void PushNotification::OnFirstFrame() {
 
 void PushNotification::Init() {
     if (!Instance) return;
-    ++Instance->initCount;
     vx::PushSdk& sdk = vx::Context().push();
     sdk.StartInit(Instance->appId, "")
         .HandleNotificationReceived(&PushNotification::HandleNotificationReceived)
         .HandleNotificationOpened(&PushNotification::HandleNotificationOpened)
         .EndInit();
     sdk.SetInFocusDisplaying(vx::PushInFocusDisplay::None);
+    Instance->registered_ = true;
 }
 
 void PushNotification::SetUserId(const std::string& userId) {

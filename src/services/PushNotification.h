@@ -28,7 +28,6 @@ class PushNotification : public vx::ComponentOf<PushNotification> {
     static inline GameStatic<NotificationRecieved> OnNotificationRecieved;
 
     std::string appId;  // the push SDK's application id; the "push_app_id" build setting
-    int initCount = 0;  // how often Init registered with the SDK
 
     void OnWake() override;
     void OnFirstFrame() override;
@@ -36,6 +35,8 @@ class PushNotification : public vx::ComponentOf<PushNotification> {
     // Registers with the push SDK: the same application id and handlers every time, so a second
     // run (the store-ready chain's, a reloaded scene's) leaves one registration.
     static void Init();
+    // Whether Init has registered the live instance with the push SDK.
+    static bool IsRegistered() { return Instance && Instance->registered_; }
     static void SetUserId(const std::string& userId);
     // Through the push SDK: `content` (language -> text) to `userId`; success(true) on the SDK's
     // success, success(false) on its failure.
@@ -49,4 +50,7 @@ class PushNotification : public vx::ComponentOf<PushNotification> {
 
     static void HandleNotificationReceived(const vx::PushReceived& notification);
     static void HandleNotificationOpened(const vx::PushOpenedResult& result);
+
+  private:
+    bool registered_ = false;
 };

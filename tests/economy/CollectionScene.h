@@ -73,7 +73,9 @@ class CollectionScene : public GameFixture {
         auto* r = info.itemMeshObject->GetComponentInChildren<MeshRenderer>();
         return r ? r->mesh.get() : nullptr;
     }
-    static int Played(const char* clip) { return SoundBank::Clip(clip)->playCount; }
+    int Played(const char* clip) const {
+        return static_cast<int>(sounds.count(SoundBank::Clip(clip)));
+    }
 
     StorePackageDouble store;
 };

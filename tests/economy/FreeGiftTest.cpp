@@ -184,10 +184,10 @@ TEST_P(FreeGiftDue, ADayAfterTheLastOpening) {
     ASSERT_TRUE(UIGameOver::Instance);
     EXPECT_FALSE(Shown(UIGameOver::Instance->UICoinBox)) << "just opened";
     vx::SetClockOverride(kStart + c.later);
-    Reported().clear();
+    ForgetReported();
     GameOver();
     EXPECT_EQ(Shown(UIGameOver::Instance->UICoinBox), c.due);
-    EXPECT_EQ(std::count(Reported().begin(), Reported().end(), "FREE_GIFT_OFFERED"), c.due ? 1 : 0);
+    EXPECT_EQ(std::ranges::count(Reported(), "FREE_GIFT_OFFERED"), c.due ? 1 : 0);
     EXPECT_EQ(Stored(IncentiveService::DAILY_OFFER_TIME), "2026_3_7_9_5_2")
         << "deciding never moves the clock once it runs";
 }
@@ -205,7 +205,7 @@ TEST_F(FreeGift, AStoredTimeInTheFutureOffersNothing) {
     Start();
     GameOver();
     EXPECT_FALSE(Shown(UIGameOver::Instance->UICoinBox));
-    EXPECT_EQ(std::count(Reported().begin(), Reported().end(), "FREE_GIFT_OFFERED"), 0);
+    EXPECT_EQ(std::ranges::count(Reported(), "FREE_GIFT_OFFERED"), 0);
     EXPECT_EQ(Stored(IncentiveService::DAILY_OFFER_TIME), "2026_3_7_12_5_2") << "kept as it was";
 }
 

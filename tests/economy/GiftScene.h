@@ -68,7 +68,9 @@ class GiftScene : public CollectionScene {
         return {Shown(s.UIGetCoinWithVideo), Shown(s.UICoinBox), Shown(s.UICharacterGiftBox),
                 Shown(s.UIFBLike)};
     }
-    static std::vector<std::string>& Reported() { return AnalyticsService::events; }
+    // The events sent since the scene started, or since ForgetReported.
+    std::vector<std::string> Reported() const { return Events(); }
+    void ForgetReported() { analytics.sent.clear(); }
 
     // A player's tap on the centre of `o`, which must be the button on top there.
     void Tap(const SceneObject& o) {

@@ -36,7 +36,7 @@ TEST_P(OffersAfterARun, ByWhatTheDeviceHolds) {
     Start();
     Step(5);  // the ad network starts and answers the first loads
     ASSERT_EQ(AdService::IsVideoAvailable(), c.video);
-    Reported().clear();
+    ForgetReported();
     GameOver();
     EXPECT_EQ(Offers(), c.offers);
     EXPECT_EQ(Reported(), c.reported);
@@ -141,7 +141,7 @@ TEST_F(OfferRules, EveryCoinChangeDecidesAgainWhileTheScreenIsUp) {
     Start();
     GameOver();
     ASSERT_EQ(Offers(), (std::vector<bool>{false, false, false, true}));
-    Reported().clear();
+    ForgetReported();
     IStore::Give("vc", 40);
     Step();
     EXPECT_EQ(Offers(), (std::vector<bool>{false, false, true, false}))
@@ -164,7 +164,7 @@ TEST_F(OfferRules, TheLikeBoxPaysOnceAndNeverComesBack) {
     EXPECT_EQ(IStore::GetBalance("vc"), 20);
     EXPECT_FALSE(Shown(UIGameOver::Instance->UIFBLike));
     for (int run = 0; run < 2; ++run) {
-        Reported().clear();
+        ForgetReported();
         GameOver();
         EXPECT_EQ(Offers(), (std::vector<bool>{false, false, false, false}));
         EXPECT_TRUE(Reported().empty());
@@ -177,7 +177,7 @@ TEST_F(OfferRules, AfterAGiftTheNewScreenNoLongerOffersIt) {
     UIFreeGift& gift = OpenFreeGift();
     Tap(gift.UIGiftBox);
     Step(kSecond + 5);
-    Reported().clear();
+    ForgetReported();
     PressBack();
     Step(40);
     EXPECT_EQ(Offers(), (std::vector<bool>{false, false, true, false}));

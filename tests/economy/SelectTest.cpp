@@ -42,7 +42,7 @@ TEST_P(Select, TapOnACharacter) {
     ItemInfo& info = Item("char5");
     const std::string savedBefore = Saved();
     const int celebrate = Played("celebrate"), warning = Played("notEnoughVC");
-    const int popUps = PopUp::Instance->openCount;
+    const int popUps = Played("popUp");
 
     vx::test::LogCapture log;
     info.Select();
@@ -64,9 +64,9 @@ TEST_P(Select, TapOnACharacter) {
     // The balance on the screen follows the store's notification.
     EXPECT_EQ(UIPurchase::Instance->currency->text, std::to_string(c.coinsAfter));
     // A buy the store turns down is told in the pop-up.
-    EXPECT_EQ(PopUp::Instance->openCount - popUps, c.storeRefuses ? 1 : 0);
+    EXPECT_EQ(Played("popUp") - popUps, c.storeRefuses ? 1 : 0);
     if (c.storeRefuses) {
-        EXPECT_EQ(PopUp::Instance->lastRequest.details, "THERE WAS A PROBLEM DURING PURCHASE!");
+        EXPECT_EQ(PopUp::Instance->details->text, "THERE WAS A PROBLEM DURING PURCHASE!");
     }
 }
 

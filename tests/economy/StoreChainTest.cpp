@@ -8,9 +8,12 @@
 #include "economy/UIPurchase.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/GlobalData.h"
+#include "platform/sys/SysTestSupport.h"
 #include "render/Light.h"
 #include "screens/UI.h"
+#include "sdk/AdNetworkDouble.h"
 #include "sdk/DesktopStorePackage.h"
+#include "sdk/PushSdkDouble.h"
 #include "services/AdService.h"
 #include "services/CrossPromotion.h"
 #include "services/PushNotification.h"
@@ -25,20 +28,41 @@ std::string CounterText() {
     return ScoreManager::Instance->UIGamePlayRuby->text;
 }
 
-TEST_F(CollectionScene, TheReadyChainStartsTheServicesAndShowsTheBalance) {
+// The scene over doubles of the ad network and the push SDK, which count what they are asked.
+class ReadyChain : public CollectionScene {
+  protected:
+    void SetUp() override {
+        CollectionScene::SetUp();
+        engine->context().SetAds(&ads);
+        engine->context().SetPush(&push);
+    }
+    // How often the promotion's list fetch started: with no web API address each start says so.
+    size_t PromotionFetches() const {
+        size_t n = 0;
+        for (const std::string& line : log.lines())
+            n += line.rfind("promotion: no web API address", 0) == 0;
+        return n;
+    }
+
+    vx::test::LogCapture log;
+    vx::AdNetworkDouble ads;
+    vx::PushSdkDouble push;
+};
+
+TEST_F(ReadyChain, StartsTheServicesAndShowsTheBalance) {
     Seed("vc", 37);
     Start();
-    EXPECT_EQ(AdService::Instance->initCount, 1);
-    EXPECT_EQ(CrossPromotion::Instance->fetchRequests, 1);
+    EXPECT_EQ(ads.initializeCalls(), 1);
+    EXPECT_EQ(PromotionFetches(), 1u);
     // Once on its own first frame, once more when the store is ready.
-    EXPECT_EQ(PushNotification::Instance->initCount, 2);
+    EXPECT_EQ(push.inits.size(), 2u);
     EXPECT_EQ(CounterText(), "37");
     EXPECT_EQ(ScoreManager::currentRuby, 37);
     EXPECT_TRUE(IStore::IsPurchased("char1"));
     EXPECT_EQ(store.calls("char1").gives, 1);
 }
 
-TEST_F(CollectionScene, BeforeTheStoreIsReadyNothingIsOwnedAndTheBalanceReadsZero) {
+TEST_F(ReadyChain, BeforeTheStoreIsReadyNothingIsOwnedAndTheBalanceReadsZeroAndNoAdStarts) {
     vx::StorePackageDouble late(vx::StorePackageDouble::Readiness::Manual);
     engine->context().SetStore(&late);
     late.SetBalance("vc", 50);
@@ -48,12 +72,14 @@ TEST_F(CollectionScene, BeforeTheStoreIsReadyNothingIsOwnedAndTheBalanceReadsZer
     EXPECT_FALSE(IStore::IsPurchased("char4"));
     EXPECT_EQ(IStore::GetBalance("vc"), 0);
     EXPECT_EQ(CounterText(), "0");
-    EXPECT_EQ(AdService::Instance->initCount, 0);
+    EXPECT_EQ(ads.initializeCalls(), 0);
+    EXPECT_EQ(PromotionFetches(), 0u);
     late.BecomeReady();
     Step();
     EXPECT_TRUE(IStore::IsPurchased("char4"));
     EXPECT_EQ(CounterText(), "50");
-    EXPECT_EQ(AdService::Instance->initCount, 1);
+    EXPECT_EQ(ads.initializeCalls(), 1);
+    EXPECT_EQ(PromotionFetches(), 1u);
     engine.reset();
 }
 

@@ -118,7 +118,7 @@ TEST_F(ColorSwitcherScene, TheCubeShowsTheFloorColourOfTheThemeItBrings) {
         EXPECT_FALSE(shadowObj->activeSelf());
         Step(2);
     }
-    EXPECT_EQ(changeEnvi->playCount, 6u);
+    EXPECT_EQ(sounds.count(changeEnvi), 6u);
 }
 
 TEST_F(ColorSwitcherScene, EachShowingRestoresTheShadowToTheScenesAlpha) {

@@ -39,7 +39,7 @@ TEST_F(GameFlow, TheFirstFrameResetsTheRunAndShowsTheHomeMenu) {
     EXPECT_EQ(scoreText->text, "0");
     EXPECT_EQ(rubyText->text, "13");
     EXPECT_TRUE(home->activeSelf());
-    EXPECT_TRUE(AnalyticsService::reports.empty());
+    EXPECT_TRUE(Screens().empty());
     Step(30);
     EXPECT_EQ(platforms->currentActiveSets, 0);  // nothing runs in Home
     EXPECT_FALSE(overlay->activeSelf());
@@ -49,7 +49,7 @@ TEST_F(GameFlow, PlayTurnsGamePlayOnWithinTheCallAndArmsTheGroundCheckLater) {
     Build();
     Step();
     GameManager::Instance->DoPlay();
-    EXPECT_EQ(AnalyticsService::reports, Reports{"Vexlor - Game Play"});
+    EXPECT_EQ(Screens(), Reports{"Vexlor - Game Play"});
     EXPECT_TRUE(GlobalData::isInGamePlay);
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_TRUE(tutorial->object().activeSelf());
@@ -77,10 +77,10 @@ TEST_F(GameFlow, GameOverSavesTheScoresAndCelebratesOnlyANewBestAboveFive) {
         GameManager::Instance->DoGameOver();
         EXPECT_TRUE(GlobalData::isGameOver);
         EXPECT_TRUE(GlobalData::isInGamePlay);
-        EXPECT_EQ(AnalyticsService::reports.back(), "Vexlor - Game Over");
+        EXPECT_EQ(LastScreen(), "Vexlor - Game Over");
         EXPECT_EQ(Stored(CONSTANT::BEST_SCORE_KEY), std::max(c.best, c.score));
         EXPECT_EQ(Stored(CONSTANT::LAST_SCORE_KEY), c.score);
-        EXPECT_EQ(celebrateClip->playCount, c.celebrated ? 1u : 0u);
+        EXPECT_EQ(sounds.count(celebrateClip), c.celebrated ? 1u : 0u);
         EXPECT_EQ(score->bestScoreParticle->object().activeSelf(), c.celebrated);
     }
 }
@@ -98,48 +98,54 @@ TEST_F(GameFlow, GameOverFadesTheTapHintOnTheFlowControllersObject) {
 TEST_F(GameFlow, PauseIsIgnoredOutsidePlayAndAfterTheRunEnded) {
     Build();
     Step();
+    SoundManager::isSound = true;      // a dialog opening would sound
     GameManager::Instance->DoPause();  // home
     StartRun();
     Step();
     GameManager::Instance->DoGameOver();
-    const size_t reports = AnalyticsService::reports.size();
+    const size_t reports = Screens().size();
     GameManager::Instance->DoPause();  // over
-    EXPECT_EQ(AnalyticsService::reports.size(), reports);
+    EXPECT_EQ(Screens().size(), reports);
     EXPECT_FALSE(GlobalData::isInPause);
-    EXPECT_EQ(popUp->openCount, 0);
+    EXPECT_FALSE(popUp->IsOpen());
+    EXPECT_EQ(sounds.count(popUpClip), 0u) << "no dialog opened";
     EXPECT_EQ(vx::Time::timeScale(), 1);
 }
 
 TEST_F(GameFlow, EachPauseReportsAndReopensTheDialogAndItsButtonResumes) {
     StartRun();
     Step();
+    SoundManager::isSound = true;  // each opening sounds
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);
+        // What the last opening left on the dialog goes, so only this one can put it back.
+        popUp->details->SetText("");
+        popUp->submitTextValue->SetText("");
+        popUp->warningImage->SetActive(false);
+        popUp->cancel->SetActive(true);
         GameManager::Instance->DoPause();
         EXPECT_TRUE(GlobalData::isInPause);
         EXPECT_EQ(vx::Time::timeScale(), 0);
-        EXPECT_EQ(popUp->openCount, i);
+        EXPECT_EQ(sounds.count(popUpClip), static_cast<size_t>(i)) << "opened anew";
         EXPECT_TRUE(popUp->IsOpen());  // at once, without animation
-        const PopUp::Request& r = popUp->lastRequest;
-        EXPECT_EQ(r.title, "");
-        EXPECT_EQ(r.details, "RESUME GAME??");
-        EXPECT_EQ(r.submitTextValue, "RESUME");
-        EXPECT_EQ(r.cancelTextValue, "");
-        EXPECT_TRUE(r.cancelAnimation);
-        EXPECT_EQ(r.image, popUp->warningImage);
+        EXPECT_TRUE(popUp->cancelAnimation);
+        EXPECT_EQ(popUp->details->text, "RESUME GAME??");
+        EXPECT_TRUE(popUp->submit->activeSelf());
+        EXPECT_EQ(popUp->submitTextValue->text, "RESUME");
+        EXPECT_FALSE(popUp->cancel->activeSelf()) << "no cancel label, no cancel button";
+        EXPECT_TRUE(popUp->warningImage->activeSelf());
         Step(20);
     }
-    EXPECT_EQ(AnalyticsService::reports,
-              (Reports{"Vexlor - Game Play", "Vexlor - Pause", "Vexlor - Pause"}));
+    EXPECT_EQ(Screens(), (Reports{"Vexlor - Game Play", "Vexlor - Pause", "Vexlor - Pause"}));
 
     popUp->Submit();
     EXPECT_FALSE(GlobalData::isInPause);  // resumed before the dialog closes
     EXPECT_EQ(vx::Time::timeScale(), 1);
-    EXPECT_EQ(AnalyticsService::reports.back(), "Vexlor - Game Play");
+    EXPECT_EQ(LastScreen(), "Vexlor - Game Play");
     EXPECT_TRUE(popUp->IsOpen());
     Step(30);
     EXPECT_FALSE(popUp->IsOpen());
-    EXPECT_EQ(AnalyticsService::reports.size(), 4u);  // the callback ran once
+    EXPECT_EQ(Screens().size(), 4u);  // the callback ran once
 }
 
 TEST_F(GameFlow, ARunReportsPlayPausePlayAndGameOverInOrder) {
@@ -152,8 +158,8 @@ TEST_F(GameFlow, ARunReportsPlayPausePlayAndGameOverInOrder) {
     popUp->Submit();
     ASSERT_GT(StepUntil([] { return GlobalData::isGameOver; }), 0);
     Step(60);
-    EXPECT_EQ(AnalyticsService::reports, (Reports{"Vexlor - Game Play", "Vexlor - Pause",
-                                                  "Vexlor - Game Play", "Vexlor - Game Over"}));
+    EXPECT_EQ(Screens(), (Reports{"Vexlor - Game Play", "Vexlor - Pause", "Vexlor - Game Play",
+                                  "Vexlor - Game Over"}));
 }
 
 TEST_F(GameFlow, ReplayReloadsTheSceneAndTheNextRunStartsAtOnceWithoutTheHomeMenu) {
@@ -184,7 +190,7 @@ TEST_F(GameFlow, ReplayReloadsTheSceneAndTheNextRunStartsAtOnceWithoutTheHomeMen
     EXPECT_EQ(ScoreManager::score, 0);
     EXPECT_EQ(scoreText->text, "0");
     EXPECT_EQ(rubyText->text, "4");
-    EXPECT_EQ(AnalyticsService::reports.back(), "Vexlor - Game Play");
+    EXPECT_EQ(LastScreen(), "Vexlor - Game Play");
     EXPECT_EQ(platforms->currentActiveSets, 1);  // spawning began in the same frame
     Tap();
     Step();

@@ -15,7 +15,6 @@
 #include "gameplay/ScoreManager.h"
 #include "screens/SoundManager.h"
 #include "screens/SwipeGesture.h"
-#include "services/AnalyticsService.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -23,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 GameStatic<int> probe = 7;
+GameStatic<std::vector<std::string>> probeList{std::vector<std::string>{"first"}};
 
 class GameStaticsReset : public vx::test::GameFixture {};
 
@@ -33,7 +33,7 @@ TEST_F(GameStaticsReset, PutsFlagsCountersListsAndInstancesBackAsAProgramStarts)
     ScoreManager::score = 12;
     ScoreManager::currentRuby += 3;
     SoundManager::isSound = true;
-    AnalyticsService::reports.push_back("Vexlor - Menu");
+    probeList.push_back("second");
     SwipeGesture::OnSwipe.Subscribe([](const std::string&, glm::vec3, glm::vec3) {});
     CONSTANT::RATE_URL = "https://store.example/vexlor";
     probe = 9;
@@ -44,7 +44,7 @@ TEST_F(GameStaticsReset, PutsFlagsCountersListsAndInstancesBackAsAProgramStarts)
     EXPECT_EQ(ScoreManager::score, 0);
     EXPECT_EQ(ScoreManager::currentRuby, 0);
     EXPECT_FALSE(SoundManager::isSound);
-    EXPECT_TRUE(AnalyticsService::reports.empty());
+    EXPECT_EQ(probeList, std::vector<std::string>{"first"});
     EXPECT_TRUE(SwipeGesture::OnSwipe.empty());
     EXPECT_TRUE(CONSTANT::RATE_URL.empty()) << "filled from the build settings at start";
     EXPECT_EQ(probe, 7) << "the value it was made with";

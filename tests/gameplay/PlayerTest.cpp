@@ -93,13 +93,13 @@ TEST_F(PlayerRun, TapsDoNothingBeforePlayWhilePausedOrAfterTheRunEnded) {
         TearDown();
         SetUp();
         c.arrange();
-        const auto plays = switchClip->playCount;
+        const auto plays = sounds.count(switchClip);
         player->moveSpeed = 3;
         TapAndStep();
         TapAndStep();
         EXPECT_EQ(ScoreManager::score, 0);
         EXPECT_EQ(scoreText->text, "0");
-        EXPECT_EQ(switchClip->playCount, plays);
+        EXPECT_EQ(sounds.count(switchClip), plays);
         EXPECT_EQ(player->side, 0);
         EXPECT_EQ(player->moveSpeed, 3);
     }
@@ -111,7 +111,7 @@ TEST_F(PlayerRun, ATapScoresPlaysTheSwitchSoundAndMovesBetweenCentreAndTheSideUn
     TapAndStep();
     EXPECT_EQ(ScoreManager::score, 1);
     EXPECT_EQ(scoreText->text, "1");
-    EXPECT_EQ(switchClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(switchClip), 1u);
     EXPECT_EQ(player->side, 1);  // pad A turns right
 
     TapAndStep();
@@ -200,7 +200,7 @@ TEST_F(PlayerRun, WithNoGroundTheRunEndsOnlyOnceTheHolderIsInPlace) {
     EXPECT_TRUE(GlobalData::isGameOver);
     Step(30);
     int overs = 0;
-    for (const auto& r : AnalyticsService::reports) overs += r == "Vexlor - Game Over";
+    for (const auto& r : Screens()) overs += r == "Vexlor - Game Over";
     EXPECT_EQ(overs, 1);
 }
 
@@ -230,11 +230,11 @@ TEST_F(PlayerRun, OffTheEdgeTheRunEndsAtOnceAndTheCubeHopsAfterThreeTenthsOfASec
     }
     Step(1, kDt);
     EXPECT_GT(PlayerPosition().y, edge.y);
-    EXPECT_EQ(gameOverClip->playCount, 0u);
+    EXPECT_EQ(sounds.count(gameOverClip), 0u);
     Step(1, kDt);
     EXPECT_NEAR(PlayerPosition().y, 0.33f, 1e-5f);  // at the top
     Step(1, kDt);                                   // the hop has ended: the sink begins
-    EXPECT_EQ(gameOverClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(gameOverClip), 1u);
     EXPECT_LT(PlayerPosition().y, 0.33f);
     EXPECT_FALSE(UIGameOver::Instance);
 
@@ -246,7 +246,7 @@ TEST_F(PlayerRun, OffTheEdgeTheRunEndsAtOnceAndTheCubeHopsAfterThreeTenthsOfASec
     EXPECT_EQ(ui->currentActivePanel.get(), &UIGameOver::Instance->object());
     EXPECT_EQ(UIGameOver::Instance->object().parent(), &ui->canvas->object());
     EXPECT_EQ(Navigation::Instance->currentActivePanel, ui->currentActivePanel);
-    EXPECT_EQ(AdService::Instance->gameOversCounted, 1);
+    EXPECT_EQ(AdService::Instance->CURRENT_COUNT, 2) << "the game over counted once, from 1";
     Step(1, kDt);
     EXPECT_EQ(engine->FindByName("home"), nullptr);
 
@@ -280,7 +280,7 @@ TEST_F(PlayerRun, TheDropOffThePathLandsWithAPuffAndAShakeOfTheCamera) {
     floorMaterial->color = vx::Color(0.2f, 0.4f, 0.6f, 1);
     player->moveSpeed = 8;
     ASSERT_GT(StepUntil([&] {
-                  if (gameOverClip->playCount > 0) return true;
+                  if (sounds.count(gameOverClip) > 0) return true;
                   EXPECT_FALSE(puff->isPlaying());
                   EXPECT_FALSE(camera->isShaking());
                   return false;
@@ -336,7 +336,7 @@ TEST_F(PickupTouch, ARubyGivesExactlyOneCoinPerContactInAnyState) {
     vx::SceneObject* ruby = AddPickup(9, true);
     Step(5);
     EXPECT_EQ(IStore::GetBalance("vc"), 1);
-    EXPECT_EQ(starClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(starClip), 1u);
     Step(30);
     EXPECT_FALSE(ruby->activeSelf());  // collected
     EXPECT_EQ(IStore::GetBalance("vc"), 1);

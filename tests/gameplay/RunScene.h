@@ -196,6 +196,11 @@ class RunScene : public GameFixture {
         popUp = popObj->AddComponent<PopUp>();
         popUp->warningImage = e.Create("warning", popObj);
         popUp->popUpBox = e.Create("box", popObj);
+        popUp->details = e.Create("details", popObj)->AddComponent<Text>();
+        popUp->submit = e.Create("submit", popObj);
+        popUp->submitTextValue = popUp->submit->AddComponent<Text>();
+        popUp->cancel = e.Create("cancel", popObj);
+        popUp->cancelTextValue = popUp->cancel->AddComponent<Text>();
 
         e.Create("navigation")->AddComponent<Navigation>();
         e.Create("ads")->AddComponent<AdService>();

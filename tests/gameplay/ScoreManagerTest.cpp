@@ -130,7 +130,7 @@ TEST_F(ScoreTest, TheCelebrationPlaysItsSoundAndItsParticles) {
     auto* particles = score->bestScoreParticle.get();
     ASSERT_FALSE(particles->object().activeSelf());
     score->ShowBestScoreCelebration();
-    EXPECT_EQ(celebrateClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(celebrateClip), 1u);
     EXPECT_TRUE(particles->object().activeSelf());
     EXPECT_TRUE(particles->isPlaying());
     score->HideBestScoreCelebration();  // the reload that follows clears it

@@ -17,6 +17,7 @@ namespace {
 
 class AnalyticsFile : public vx::test::PlayedScene {
   protected:
+    AnalyticsFile() { recordAnalytics = false; }  // the device's own file, not a recorder
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> out;
         std::ifstream in(folder / "analytics.jsonl");

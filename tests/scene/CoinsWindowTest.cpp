@@ -92,7 +92,7 @@ TEST_F(CoinsWindow, ALockedCharacterBoughtOnTheCoinsScreenIsWornInTheNextRun) {
     EXPECT_TRUE(second->GetComponent<ItemInfo>()->locker->activeSelf());
 
     // A click on it buys it.
-    const int celebrations = SoundBank::Clip("celebrate")->playCount;
+    const size_t celebrations = sounds.count(SoundBank::Clip("celebrate"));
     vx::RectFrame itemFrame;
     ASSERT_TRUE(vx::RectLayout::Resolve(*second, itemFrame));
     const glm::ivec2 at = InWindow(itemFrame.ScreenCenter());
@@ -103,7 +103,7 @@ TEST_F(CoinsWindow, ALockedCharacterBoughtOnTheCoinsScreenIsWornInTheNextRun) {
     EXPECT_EQ(IStore::GetBalance("vc"), coins - 100);
     EXPECT_EQ(UIPurchase::Instance->currency->text, std::to_string(coins - 100));
     EXPECT_FALSE(second->GetComponent<ItemInfo>()->locker->activeSelf());
-    EXPECT_EQ(SoundBank::Clip("celebrate")->playCount, celebrations + 1);
+    EXPECT_EQ(sounds.count(SoundBank::Clip("celebrate")), celebrations + 1);
     EXPECT_EQ(vx::SettingsStore::Get().GetString(PurchaseManager::last_player_saved), "char2");
     const vx::Mesh* bought = MeshOf(second->GetComponent<ItemInfo>()->itemMeshObject.get());
 

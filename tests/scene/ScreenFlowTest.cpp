@@ -36,7 +36,7 @@ class ScreenFlow : public vx::test::GameFixture {
         ScoreManager::currentRuby = 0;
         GameManager::isToStartGame = false;
         SoundManager::isSound = false;
-        AnalyticsService::reports.clear();
+        analytics.sent.clear();
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);
     }
@@ -67,7 +67,7 @@ class ScreenFlow : public vx::test::GameFixture {
 TEST_F(ScreenFlow, ANewcomersPathFromTheHomeMenuToLeavingTheGame) {
     Step();
     ASSERT_TRUE(UIHome::Instance) << "the home menu shows";
-    EXPECT_EQ(AnalyticsService::reports.back(), "Vexlor - Menu");
+    EXPECT_EQ(LastScreen(), "Vexlor - Menu");
 
     Press(Panels::kPlayButton);
     EXPECT_TRUE(GlobalData::isInGamePlay);

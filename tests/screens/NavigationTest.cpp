@@ -27,7 +27,7 @@ class BackKey : public ScreensScene {
     }
     int Count(const std::string& report) const {
         int n = 0;
-        for (const auto& r : AnalyticsService::reports) n += r == report;
+        for (const auto& r : Screens()) n += r == report;
         return n;
     }
 };
@@ -77,7 +77,7 @@ TEST_F(BackKey, OtherwiseItAsksToExitAndYesQuitsOnlyOnceTheDialogHasClosed) {
     EXPECT_EQ(popUp->cancelTextValue->text, "NO");
     EXPECT_FALSE(popUp->isOpen) << "growing for 0.2 s";
     PressBackAndStep();  // so a second press now opens it anew
-    EXPECT_EQ(popUp->openCount, 2);
+    EXPECT_EQ(PopUpsOpened(), 2);
     Step(30);
     ASSERT_TRUE(popUp->isOpen);
 
@@ -97,7 +97,7 @@ TEST_F(BackKey, ASecondPressOnTheOpenExitConfirmationClosesItWithoutQuitting) {
     PressBackAndStep();
     Step(30);
     EXPECT_FALSE(popUp->isOpen);
-    EXPECT_EQ(popUp->openCount, 1);
+    EXPECT_EQ(PopUpsOpened(), 1);
     EXPECT_FALSE(engine->quitRequested());
 }
 
@@ -110,7 +110,7 @@ TEST_F(BackKey, AHomeMenuBroughtBackByTheCoinsScreenIgnoresItDuringALaterRun) {
     Step();
     PressBackAndStep();
     EXPECT_FALSE(GlobalData::isInPause);
-    EXPECT_EQ(popUp->openCount, 0);
+    EXPECT_EQ(PopUpsOpened(), 0);
 }
 
 class Loading : public BackKey {};
@@ -138,7 +138,7 @@ TEST_F(Loading, HomeFadesOutLoadsOnceForTwoQuickPressesAndFadesBackIn) {
     EXPECT_FALSE(fadeCanvas->activeSelf());
     EXPECT_FALSE(Navigation::Instance->isLoading);
     EXPECT_TRUE(UIHome::Instance);
-    EXPECT_EQ(AnalyticsService::reports.back(), "Vexlor - Menu");
+    EXPECT_EQ(LastScreen(), "Vexlor - Menu");
 }
 
 TEST_F(Loading, ReplayReloadsAtOnceAndTheRunStartsWithoutTheHomeMenu) {
@@ -162,7 +162,7 @@ TEST_F(Loading, SendingTheAppAwayDuringARunPausesAndComingBackPausesAgain) {
     BuildAndShowHome();
     engine->input().Push({InputEvent::Kind::AppPause});
     Step();
-    EXPECT_EQ(popUp->openCount, 0) << "not in play";
+    EXPECT_EQ(PopUpsOpened(), 0) << "not in play";
     GameManager::Instance->DoPlay();
     Step();
     engine->input().Push({InputEvent::Kind::AppPause});
@@ -171,7 +171,7 @@ TEST_F(Loading, SendingTheAppAwayDuringARunPausesAndComingBackPausesAgain) {
     EXPECT_EQ(Time::timeScale(), 0);
     engine->input().Push({InputEvent::Kind::AppResume});
     Step();
-    EXPECT_EQ(popUp->openCount, 2);
+    EXPECT_EQ(PopUpsOpened(), 2);
     EXPECT_EQ(Count("Vexlor - Pause"), 2);
     EXPECT_EQ(Time::timeScale(), 0);
 }

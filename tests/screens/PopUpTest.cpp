@@ -49,7 +49,7 @@ TEST_F(Dialog, AButtonShowsExactlyWhenItsLabelIsNotEmpty) {
 TEST_F(Dialog, ItPopsOpenAndCountsAsOpenOnlyOnceItHasGrown) {
     SoundManager::isSound = true;
     OpenAnimated("YES", "NO");
-    EXPECT_EQ(popUpClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(popUpClip), 1u);
     EXPECT_TRUE(popUp->canvas->object().activeSelf());
     EXPECT_EQ(popUp->warningImage->activeSelf(), true);
     EXPECT_FALSE(popUp->rateImage->activeSelf());

@@ -236,6 +236,11 @@ class ScreensScene : public GameFixture {
     SceneObject* Find(const std::string& name) const { return engine->FindByName(name); }
 
     std::vector<std::string> opened;  // addresses the game asked the browser to open
+    // Every opening of the dialog sounds: how many there were (the sound must be on).
+    int PopUpsOpened() const {
+        EXPECT_TRUE(SoundManager::isSound) << "the dialog's openings are counted by their sound";
+        return static_cast<int>(sounds.count(popUpClip));
+    }
     std::shared_ptr<AudioClip> buttonClip, popUpClip, celebrateClip;
     SceneObject *homeTemplate = nullptr, *gameOverTemplate = nullptr, *coinsTemplate = nullptr;
     SceneObject *freeGiftTemplate = nullptr, *characterGiftTemplate = nullptr;

@@ -40,11 +40,11 @@ class SoundManagerScene : public vx::test::GameFixture {
 TEST_F(SoundManagerScene, EffectsBeforeTheFirstCheckAreSilent) {
     EXPECT_EQ(SoundManager::Instance.get(), manager);
     SoundManager::PlaySound(manager->button);
-    EXPECT_EQ(clip->playCount, 0u);
+    EXPECT_EQ(sounds.count(clip), 0u);
 
     manager->CheckSound();  // nothing stored: sound on
     SoundManager::PlaySound(manager->button);
-    EXPECT_EQ(clip->playCount, 1u);
+    EXPECT_EQ(sounds.count(clip), 1u);
 }
 
 TEST_F(SoundManagerScene, CheckSoundReadsTheStoredValueAsTheOppositeOfTheFlag) {
@@ -86,7 +86,7 @@ TEST_F(SoundManagerScene, TogglingTwiceStoresOneThenZeroAndTheCallbackHearsTheNe
         heard.push_back(on);
         EXPECT_EQ(SoundManager::isSound, on);
         SoundManager::PlaySound(manager->button);  // the click of the sound button
-        playsInCallback.push_back(clip->playCount);
+        playsInCallback.push_back(sounds.count(clip));
     };
 
     manager->ToggleSound(callback);
@@ -110,7 +110,7 @@ TEST_F(SoundManagerScene, PlaySoundWithNoSourceDoesNothing) {
     ASSERT_TRUE(SoundManager::isSound);
     SoundManager::PlaySound(vx::Handle<vx::AudioSource>());
     SoundManager::PlaySound(manager->star);  // never assigned
-    EXPECT_EQ(clip->playCount, 0u);
+    EXPECT_EQ(sounds.count(clip), 0u);
 }
 
 }  // namespace

@@ -106,10 +106,10 @@ TEST_F(GameOverScreen, TheOffersShownAreTheOnesDue) {
         if (have < c.coins) IStore::Give("vc", c.coins - have);
         if (have > c.coins) IStore::Take("vc", have - c.coins);
         PurchaseManager::Instance->itemPrefabs = {character};
-        AnalyticsService::events.clear();
+        analytics.sent.clear();
         UIGameOver* s = Show();
         EXPECT_EQ(Offers(*s), c.offers);
-        EXPECT_EQ(AnalyticsService::events, c.reported);
+        EXPECT_EQ(Events(), c.reported);
         Step();
     }
 }
@@ -141,9 +141,9 @@ TEST_F(GameOverScreen, LikingThePageGivesTwentyCoinsOnceAndOpensThePage) {
     EXPECT_EQ(IStore::GetBalance("vc"), 20);
     EXPECT_FALSE(s->UIFBLike->activeSelf());
     EXPECT_TRUE(s->coinParticle->isPlaying());
-    EXPECT_EQ(celebrateClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(celebrateClip), 1u);
     EXPECT_EQ(opened, std::vector<std::string>{"https://social.example/vexlor"});
-    EXPECT_EQ(AnalyticsService::events.back(), "SHARE_BUTTON_CLICKED");
+    EXPECT_EQ(LastEvent(), "SHARE_BUTTON_CLICKED");
     Step();
     EXPECT_FALSE(Show()->UIFBLike->activeSelf()) << "never offered again";
 }
@@ -154,7 +154,7 @@ TEST_F(GameOverScreen, TheVideoOfferHidesEvenWithNoVideoToShow) {
     s->GetCoinWithVideoWatch();
     EXPECT_FALSE(s->UIGetCoinWithVideo->activeSelf());
     EXPECT_EQ(IStore::GetBalance("vc"), 0) << "no video, no reward";
-    EXPECT_EQ(AnalyticsService::events.back(), "COIN_VIDEO_TAKEN");
+    EXPECT_EQ(LastEvent(), "COIN_VIDEO_TAKEN");
 }
 
 TEST_F(GameOverScreen, AGiftPanelOpensFromItsBoxAndLeadsBackToANewGameOverScreen) {
@@ -176,17 +176,17 @@ TEST_F(GameOverScreen, AGiftPanelOpensFromItsBoxAndLeadsBackToANewGameOverScreen
         UIGameOver* s = Show();
         Step(40);
         (s->*c.open)();
-        EXPECT_EQ(AnalyticsService::events.back(), c.reported);
+        EXPECT_EQ(LastEvent(), c.reported);
         Step();
         EXPECT_FALSE(UIGameOver::Instance);
         EXPECT_TRUE(c.panelShown());
         EXPECT_FALSE(rubyParent->activeSelf()) << "the panel hides the coin counter";
-        AnalyticsService::events.clear();
+        analytics.sent.clear();
         PressBackAndStep();  // the panel's own Back
         ASSERT_TRUE(UIGameOver::Instance);
         EXPECT_FALSE(c.panelShown());
         EXPECT_TRUE(rubyParent->activeSelf());
-        EXPECT_EQ(AnalyticsService::events, std::vector<std::string>{"SHARE_BUTTON_OFFERED"})
+        EXPECT_EQ(Events(), std::vector<std::string>{"SHARE_BUTTON_OFFERED"})
             << "the offers are decided anew";
         EXPECT_LT(UIGameOver::Instance->UIGameOverBottomButtons->transform().localPosition().y,
                   -300)

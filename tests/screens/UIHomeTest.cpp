@@ -58,10 +58,10 @@ TEST_F(HomeMenu, PressesOnTheSettingsButtonDuringASwapAreIgnoredUntilItsSettle) 
     ASSERT_TRUE(settings);
     test::TapOn(*engine, *settings);
     EXPECT_TRUE(menu->isTogglingSettingsButton);
-    EXPECT_EQ(buttonClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(buttonClip), 1u);
     Step(10);
     test::TapOn(*engine, *settings);  // ignored: the swap goes on as it was
-    EXPECT_EQ(buttonClip->playCount, 2u) << "the click still sounds";
+    EXPECT_EQ(sounds.count(buttonClip), 2u) << "the click still sounds";
     Step(60);
     EXPECT_FALSE(menu->buttons->activeSelf());
     EXPECT_TRUE(menu->settingsMoreButton->activeSelf());
@@ -79,10 +79,10 @@ TEST_F(HomeMenu, PressesOnTheSettingsButtonDuringASwapAreIgnoredUntilItsSettle) 
 TEST_F(HomeMenu, TheBackKeyIsIgnoredDuringPlayAndAsksToExitOtherwise) {
     GlobalData::isInGamePlay = true;
     menu->Back();
-    EXPECT_EQ(popUp->openCount, 0);
+    EXPECT_EQ(PopUpsOpened(), 0);
     GlobalData::isInGamePlay = false;
     menu->Back();
-    EXPECT_EQ(popUp->openCount, 1);
+    EXPECT_EQ(PopUpsOpened(), 1);
     EXPECT_EQ(popUp->details->text, "ARE YOU SURE YOU WANT TO EXIT??");
     EXPECT_FALSE(popUp->cancelAnimation);
 }
@@ -93,7 +93,7 @@ TEST_F(HomeMenu, TheSettingsHandlerDoesNothingWithoutAHomeMenu) {
     Step();
     ASSERT_FALSE(UIHome::Instance);
     Buttons::Instance->Settings();
-    EXPECT_EQ(buttonClip->playCount, 0u);
+    EXPECT_EQ(sounds.count(buttonClip), 0u);
 }
 
 TEST_F(HomeMenu, TurningSoundOffPlaysNoClickTurningItOnPlaysOne) {
@@ -102,27 +102,34 @@ TEST_F(HomeMenu, TurningSoundOffPlaysNoClickTurningItOnPlaysOne) {
     menu->Sound();
     EXPECT_FALSE(SoundManager::isSound);
     EXPECT_EQ(menu->UISound->sprite, vx::PictureId::SoundOff);
-    EXPECT_EQ(buttonClip->playCount, 0u);
+    EXPECT_EQ(sounds.count(buttonClip), 0u);
     menu->Sound();
     EXPECT_EQ(menu->UISound->sprite, vx::PictureId::SoundOn);
-    EXPECT_EQ(buttonClip->playCount, 1u);
+    EXPECT_EQ(sounds.count(buttonClip), 1u);
 }
 
 TEST_F(HomeMenu, EachShowingReportsTheMenuAndAsksForTheThumbnail) {
-    const int asked = CrossPromotion::Instance->showRequests;
+    // A promotion ready to show from now on: each asking puts its name on the card.
+    CrossPromotion* promotion = CrossPromotion::Instance.get();
+    ASSERT_TRUE(promotion);
+    Text* name = engine->Create("PromotedName")->AddComponent<Text>();
+    promotion->thumbnailGameName = name;
+    promotion->promotion = CrossPromotionViewModel{};
+    promotion->promotion->name = "Promoted";
+    promotion->downloaded = true;
     home->SetActive(false);
     EXPECT_FALSE(UIHome::Instance);
+    EXPECT_EQ(name->text, "") << "hiding asks for nothing";
     home->SetActive(true);
     EXPECT_EQ(UIHome::Instance.get(), menu);
-    EXPECT_EQ(AnalyticsService::reports,
-              (std::vector<std::string>{"Vexlor - Menu", "Vexlor - Menu"}));
-    EXPECT_EQ(CrossPromotion::Instance->showRequests, asked + 1);
+    EXPECT_EQ(Screens(), (std::vector<std::string>{"Vexlor - Menu", "Vexlor - Menu"}));
+    EXPECT_EQ(name->text, "Promoted");
 }
 
 TEST_F(HomeMenu, RateOpensTheStorePageOnlyForAWebAddress) {
     menu->Rate();
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/vexlor"});
-    EXPECT_EQ(AnalyticsService::events.back(), "RATE_CLICKED");
+    EXPECT_EQ(LastEvent(), "RATE_CLICKED");
     for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "", "intent://x"}) {
         CONSTANT::RATE_URL = bad;
         menu->Rate();
@@ -146,7 +153,7 @@ TEST_F(HomeMenu, LeaderboardAndAchievementsOpenAfterASignInAndAFailedOneShowsThe
     menu->Leaderboard();
     EXPECT_EQ(services.leaderboardShown, 1) << "signed in already: at once";
     EXPECT_EQ(services.authenticateCalls, 2);
-    EXPECT_EQ(popUp->openCount, 1);
+    EXPECT_EQ(PopUpsOpened(), 1);
     engine->context().SetGameServices(nullptr);
 }
 

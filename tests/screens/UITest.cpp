@@ -55,11 +55,11 @@ TEST_F(ScreenManager, TheGameOverScreenComesAQuarterSecondAfterTheFall) {
     Step(14);  // 0.233 s
     EXPECT_FALSE(UIGameOver::Instance);
     EXPECT_TRUE(home->activeSelf());
-    EXPECT_EQ(AdService::Instance->gameOversCounted, 0);
+    EXPECT_EQ(AdService::Instance->CURRENT_COUNT, 1) << "no game over counted yet";
     Step(2);
     ASSERT_TRUE(UIGameOver::Instance);
     EXPECT_EQ(ui->currentActivePanel.get(), &UIGameOver::Instance->object());
-    EXPECT_EQ(AdService::Instance->gameOversCounted, 1) << "then the interstitial's schedule";
+    EXPECT_EQ(AdService::Instance->CURRENT_COUNT, 2) << "then the interstitial's schedule";
     Step();
     EXPECT_FALSE(UIHome::Instance) << "the home menu went";
 }
@@ -106,7 +106,7 @@ TEST_F(ScreenManager, TheCoinsScreenGoesBackToTheHomeMenuBeforeARunAndToTheGameO
         BuildAndShowHome();
         Buttons::Instance->Purchase();
         ASSERT_TRUE(UIPurchase::Instance);
-        EXPECT_EQ(AnalyticsService::reports.back(), "Vexlor - Purchase Scene");
+        EXPECT_EQ(LastScreen(), "Vexlor - Purchase Scene");
         GlobalData::isGameOver = gameOver;
         UIPurchase::Instance->Back();
         Step();

@@ -79,11 +79,14 @@ TEST_F(AdScene, TheAdsLiveOnThroughThreeReplaysAndThreeHomes) {
     network.watch = Watch::ToTheEnd;
 
     std::vector<bool> answers;
+    std::vector<int> counted, interstitials;  // after each game over
     int gameOvers = 0;
     for (auto how : {&Buttons::Replay, &Buttons::Replay, &Buttons::Replay, &Buttons::Home,
                      &Buttons::Home, &Buttons::Home}) {
         PlayToGameOver();
         ++gameOvers;
+        counted.push_back(service->CURRENT_COUNT);
+        interstitials.push_back(network.counts(Kind::Interstitial).shows);
         ASSERT_TRUE(AdService::IsVideoAvailable()) << "after game over " << gameOvers;
         service->ShowVideoAd([&](bool rewarded) { answers.push_back(rewarded); });
         Step(10);
@@ -94,8 +97,10 @@ TEST_F(AdScene, TheAdsLiveOnThroughThreeReplaysAndThreeHomes) {
     EXPECT_EQ(answers, std::vector<bool>(6, true));
     EXPECT_EQ(network.initializeCalls(), 1) << "started once per run of the program";
     EXPECT_EQ(network.counts(Kind::Banner).created, 1);
-    EXPECT_EQ(network.counts(Kind::Interstitial).shows, 2) << "at game overs 2 and 5";
-    EXPECT_EQ(service->gameOversCounted, gameOvers);
+    // Each game over counted once, on the one count that lives on: an interstitial at the third
+    // count (game overs 2 and 5), which starts the count again.
+    EXPECT_EQ(counted, (std::vector<int>{2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(interstitials, (std::vector<int>{0, 1, 1, 1, 2, 2}));
     int services = 0;
     for (vx::SceneObject* o : engine->objects())
         if (o->GetComponent<AdService>()) ++services;

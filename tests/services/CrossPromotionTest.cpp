@@ -467,10 +467,10 @@ TEST_F(CrossPromotionTest, HostileListsAreBoundedAndTheFramesGoOn) {
             return promotion->promotion || !LinesWith("promotion: ").empty();
         });
         EXPECT_GT(frames, 1) << "handled over frames, never inside one";
-        // What came whole is read by the worker while the frames go on.
-        EXPECT_EQ(framesReading > 0, promotion->listBytesReceived > 0);
+        // What came whole is read by the worker while the frames go on; what is larger than the
+        // list's cap is never held whole.
+        EXPECT_EQ(framesReading > 0, c.body.size() <= JsonService::kMaxBytes);
         Quiet();
-        EXPECT_LE(promotion->listBytesReceived, JsonService::kMaxBytes);
         EXPECT_LE(store.GetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY).size(), 64u)
             << "the settings keep a digest, never the text";
         if (c.shownName.empty()) {

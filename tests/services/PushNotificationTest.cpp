@@ -59,9 +59,9 @@ TEST_F(PushNotificationTest, InitOnTheFirstFrameAndAgainRegistersTheSameWayWithN
     PushNotification* push = MakePush();
     EXPECT_EQ(push->appId, kPushAppId);  // the build setting
     ASSERT_EQ(sdk.inits.size(), 1u);
+    EXPECT_TRUE(PushNotification::IsRegistered());
     PushNotification::Init();  // the store-ready chain's run
     ASSERT_EQ(sdk.inits.size(), 2u);
-    EXPECT_EQ(push->initCount, 2);
     for (const auto& init : sdk.inits) {
         EXPECT_EQ(init.appId, push->appId);
         EXPECT_EQ(init.senderProjectNumber, "");
@@ -163,8 +163,8 @@ TEST_F(PushNotificationTest, OnTheDesktopInitTwiceAndAReloadLeaveOneRegistration
     ASSERT_TRUE(desktop.registered());
     const std::string device = desktop.deviceId();
     EXPECT_EQ(device.size(), 32u);
-    PushNotification::Init();
-    EXPECT_EQ(push->initCount, 2);
+    desktop.SetInFocusDisplaying(vx::PushInFocusDisplay::Notification);
+    PushNotification::Init();  // a second registration, seen in the option it sets again
     EXPECT_TRUE(desktop.registered());
     EXPECT_EQ(desktop.deviceId(), device);
     EXPECT_EQ(desktop.appId(), push->appId);
@@ -208,12 +208,14 @@ TEST_F(PushNotificationTest, OnTheDesktopANotificationToOurOwnIdArrivesOnALaterF
             t && o->parent() && o->parent()->name() == "Card")
             texts.push_back(t->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Vexlor", "Your gift is ready"}));
-    // Kept across a reload, then gone after its few seconds.
+    // Kept across a reload, then gone after its few seconds, with no other card after it.
     engine->LoadSceneNow(0);
-    EXPECT_NE(vx::PushToast::Current(), nullptr);
-    Step(static_cast<int>(vx::PushToast::kSeconds * 60) + 2);
+    EXPECT_EQ(vx::PushToast::Current(), toast);
+    for (int f = 0; f < static_cast<int>(vx::PushToast::kSeconds * 60) + 2; ++f) {
+        Step();
+        if (vx::PushToast* now = vx::PushToast::Current()) ASSERT_EQ(now, toast) << f;
+    }
     EXPECT_EQ(vx::PushToast::Current(), nullptr);
-    EXPECT_EQ(desktop.toastsShown(), 1);
 }
 
 TEST_F(PushNotificationTest, OnTheDesktopAPostToAnotherIdFailsAndShowsNothing) {

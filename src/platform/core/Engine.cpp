@@ -330,23 +330,23 @@ void Engine::CompactLists() {
 
 // ---- messages -------------------------------------------------------------------------------
 
+// A scene message is a posted task that looks its object up when it runs: one queue, one order
+// for both, and an object gone by then only costs a log line.
 void Engine::SendSceneMessage(std::string objectName, std::string method, std::string argument) {
-    std::lock_guard<std::mutex> lock(messageMutex_);
-    // Only the first of a batch wakes the loop: the rest are delivered with it.
-    const bool first = messages_.empty() && tasks_.empty();
-    messages_.push_back({std::move(objectName), std::move(method), std::move(argument)});
-    if (first && wake_) wake_();
+    Post([this, object = std::move(objectName), method = std::move(method),
+          argument = std::move(argument)] { DeliverMessage(object, method, argument); });
 }
 
 void Engine::Post(std::function<void()> task) {
-    std::lock_guard<std::mutex> lock(messageMutex_);
-    const bool first = messages_.empty() && tasks_.empty();
+    std::lock_guard<std::mutex> lock(postMutex_);
+    // Only the first of a batch wakes the loop: the rest are delivered with it.
+    const bool first = tasks_.empty();
     tasks_.push_back(std::move(task));
     if (first && wake_) wake_();
 }
 
 void Engine::SetWake(std::function<void()> wake) {
-    std::lock_guard<std::mutex> lock(messageMutex_);
+    std::lock_guard<std::mutex> lock(postMutex_);
     wake_ = std::move(wake);
 }
 
@@ -360,27 +360,26 @@ void Engine::DeliverPosted() {
 
 void Engine::DeliverMessages() {
     {
-        std::lock_guard<std::mutex> lock(messageMutex_);
-        if (messages_.empty() && tasks_.empty()) return;
-        messagesProcessing_.swap(messages_);
+        std::lock_guard<std::mutex> lock(postMutex_);
+        if (tasks_.empty()) return;
         tasksProcessing_.swap(tasks_);
     }
     // Tasks posted by these run in the next frame.
     for (auto& task : tasksProcessing_) task();
     tasksProcessing_.clear();
-    for (const Message& m : messagesProcessing_) {
-        SceneObject* o = FindByName(m.object);
-        if (!o) {
-            Log("core: scene message " + m.method + " for '" + m.object + "': no such object");
-            continue;
-        }
-        bool handled = false;
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            if (o->components_[i]->running_)
-                handled |= o->components_[i]->OnMessage(m.method, m.argument);
-        if (!handled) Log("core: '" + m.object + "' has no method " + m.method);
+}
+
+void Engine::DeliverMessage(const std::string& objectName, const std::string& method,
+                            const std::string& argument) {
+    SceneObject* o = FindByName(objectName);
+    if (!o) {
+        Log("core: scene message " + method + " for '" + objectName + "': no such object");
+        return;
     }
-    messagesProcessing_.clear();
+    bool handled = false;
+    for (size_t i = 0; i < o->components_.size(); ++i)
+        if (o->components_[i]->running_) handled |= o->components_[i]->OnMessage(method, argument);
+    if (!handled) Log("core: '" + objectName + "' has no method " + method);
 }
 
 // ---- the frame ------------------------------------------------------------------------------

@@ -94,10 +94,12 @@ class Engine {
     Scheduler& scheduler() { return scheduler_; }
 
     // Scene messages may come from any thread; they are delivered on the main loop: `method` with
-    // `argument` on the components of the active object named `objectName`.
+    // `argument` on the components of the active object named `objectName` when it is delivered
+    // (none by then: logged and dropped). A message is a posted task: messages and tasks run in
+    // the one order they were sent in.
     void SendSceneMessage(std::string objectName, std::string method, std::string argument);
-    // Runs `task` on the main loop, at the point where scene messages are delivered, in the
-    // order posted. Safe from any thread: how an SDK's callbacks reach the game.
+    // Runs `task` on the main loop, at the frame's delivery point, in the order posted. Safe from
+    // any thread: how an SDK's callbacks reach the game.
     void Post(std::function<void()> task);
     // Called, from the posting thread, when a task or scene message arrives with none waiting:
     // it ends the frame loop's wait for events (the loop sets it for its lifetime). It must not
@@ -127,6 +129,8 @@ class Engine {
     void DisableComponent(Component& c);
     void RunFirstFrames();
     void DeliverMessages();
+    void DeliverMessage(const std::string& objectName, const std::string& method,
+                        const std::string& argument);
     void DestroyPending();
     void DestroyNow(SceneObject& o);
     void CollectTree(SceneObject& o, std::vector<SceneObject*>& out);
@@ -151,13 +155,10 @@ class Engine {
     std::function<void(Engine&)> builder_;
     FrameRenderer* renderer_ = nullptr;
 
-    struct Message {
-        std::string object, method, argument;
-    };
-    std::mutex messageMutex_;
-    std::vector<Message> messages_, messagesProcessing_;
+    // Posted tasks, scene messages among them, in the order sent.
+    std::mutex postMutex_;
     std::vector<std::function<void()>> tasks_, tasksProcessing_;
-    std::function<void()> wake_;  // under messageMutex_
+    std::function<void()> wake_;  // under postMutex_
 
     TimeState time_;
     InputState input_;

@@ -11,7 +11,6 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<int16_t> samples;
-    uint64_t playCount = 0;  // counted even when nothing can be heard (headless)
 
     float length() const {
         return sampleRate ? static_cast<float>(samples.size()) / sampleRate : 0;

@@ -6,7 +6,6 @@ namespace vx {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
     if (!c || mute) return;
-    ++c->playCount;
     Context().audio().Play(*c, volume);
 }
 

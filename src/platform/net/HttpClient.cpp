@@ -160,13 +160,23 @@ void HttpClient::Poll() {
     }
 }
 
+HttpResponse HttpClient::Fetch(HttpCall call) {
+    HttpRequest request = Send(std::move(call));
+    for (;;) {
+        Poll();
+        if (request.done()) break;
+        // Until one of the transfers has something to do, a tenth of a second at most.
+        curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, 100, nullptr);
+    }
+    return request.response();
+}
+
 void HttpClient::Complete(HttpTransfer& t, int code) {
     HttpResponse& r = t.response;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
     const auto result = static_cast<CURLcode>(code);
-    if (t.overCap) {
-        r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
-    } else if (result == CURLE_FILESIZE_EXCEEDED) {
+    if (t.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+        r.tooLarge = true;
         r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (result == CURLE_OPERATION_TIMEDOUT && t.deadlineMilliseconds > 0 &&
                // libcurl's clock and ours differ by a tick; any time-out this late is the deadline.

@@ -24,6 +24,10 @@ class HttpClient {
     HttpRequest Send(HttpCall call);
     // Moves the transfers on and completes those that have finished. Cheap with none running.
     void Poll();
+    // Send, then waits on the caller's thread until the answer is complete, moving this client's
+    // transfers on meanwhile: it blocks up to the call's deadline. Only for a client of the
+    // caller's own, off the frame loop (the engine's client is polled by the frame).
+    HttpResponse Fetch(HttpCall call);
 
     size_t activeCount() const { return active_.size(); }
     const HttpLimits& limits() const { return limits_; }

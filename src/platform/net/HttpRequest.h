@@ -50,6 +50,8 @@ struct HttpResponse {
     long status = 0;  // 0 when no answer came
     std::string body;
     std::string error;
+    // The answer ran past maxResponseBytes and was ended there; `error` says so.
+    bool tooLarge = false;
 
     bool ok() const { return finished && error.empty(); }
     std::span<const uint8_t> bytes() const {

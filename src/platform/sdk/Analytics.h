@@ -52,10 +52,14 @@ class RecordingAnalytics final : public Analytics {
     void SendCustomEvent(std::string_view eventName) override {
         sent.push_back({Entry::Event, std::string(eventName)});
     }
-    std::vector<std::string> screens() const {
+    std::vector<std::string> screens() const { return Names(Entry::Screen); }
+    std::vector<std::string> events() const { return Names(Entry::Event); }
+
+  private:
+    std::vector<std::string> Names(Entry::Kind kind) const {
         std::vector<std::string> out;
         for (const Entry& e : sent)
-            if (e.kind == Entry::Screen) out.push_back(e.name);
+            if (e.kind == kind) out.push_back(e.name);
         return out;
     }
 };

@@ -117,7 +117,6 @@ void DesktopPushSdk::DeliverNotifications() {
         }
         if (p.onSuccess) p.onSuccess(p.answer);
         PushToast::Show(p.payload.title, p.payload.body);
-        ++toasts_;
         if (registration_.received) registration_.received(PushReceived{p.payload});
     }
     due_.clear();

@@ -35,8 +35,6 @@ class DesktopPushSdk final : public PushSdk {
     std::string externalUserId() const;
     const std::string& appId() const { return registration_.appId; }
     PushInFocusDisplay inFocusDisplaying() const { return inFocus_; }
-    // Toasts shown so far (a test's count).
-    int toastsShown() const { return toasts_; }
 
   protected:
     void FinishInit(Registration registration) override;
@@ -54,7 +52,6 @@ class DesktopPushSdk final : public PushSdk {
     bool registered_ = false;
     PushInFocusDisplay inFocus_ = PushInFocusDisplay::Notification;
     std::vector<Pending> pending_, due_;
-    int toasts_ = 0;
     uint64_t posts_ = 0;
 };
 

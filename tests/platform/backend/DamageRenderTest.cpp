@@ -27,11 +27,13 @@ enum class Through { BackBuffer, Canvas, Multisampled, MultisampledKept };
 class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Through> {
   protected:
     void SetUp() override {
+        // The renderer reads it when it starts.
+        const bool kept = GetParam() == Through::Canvas || GetParam() == Through::MultisampledKept;
+        if (kept) setenv("VEXLOR_KEEP_FRAMES", "1", 1);
         OffscreenTest::SetUp();
+        unsetenv("VEXLOR_KEEP_FRAMES");
         const bool samples =
             GetParam() == Through::Multisampled || GetParam() == Through::MultisampledKept;
-        backend->renderer().SetDrawThroughCanvas(GetParam() == Through::Canvas ||
-                                                 GetParam() == Through::MultisampledKept);
         backend->renderer().SetSamples(samples ? 4 : 0);
         camera = AddCamera({0, 3, -8}, {0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
         AddLight({0.3f, -1, 0.5f}, 1, 0.45f);

@@ -75,13 +75,13 @@ TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
         auto clip = std::make_shared<AudioClip>(Tone(500));
         source->PlayOneShot(clip);
         EXPECT_EQ(sdl.audio().playing(), 1);
-        EXPECT_EQ(clip->playCount, 1u);
     }
     Engine next;
     EXPECT_EQ(&Context().audio(), &silent) << "a new engine starts without the old device";
 }
 
 TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
+    AudioOutput& silent = Context().audio();  // no engine: the sink that plays nothing
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -96,13 +96,14 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
         EXPECT_TRUE(sdl.Init(o));
         sdl.WaitForAudio();
         sdl.Attach(engine);
-        EXPECT_NE(&Context().audio(), &sdl.audio());
+        EXPECT_EQ(&Context().audio(), &silent) << "sounds go where nothing plays them";
         EXPECT_FALSE(sdl.audio().isOpen());
         EXPECT_TRUE(log.Contains("audio: "));
         AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();
         auto clip = std::make_shared<AudioClip>(Tone(500));
         source->PlayOneShot(clip);
-        EXPECT_EQ(clip->playCount, 1u);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(engine.time().frameCount, 1u) << "and the game goes on";
     }
     if (before)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

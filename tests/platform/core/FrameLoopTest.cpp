@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -219,27 +221,58 @@ TEST_F(Loop, HiddenItDrawsNothingAndThePauseArrivesAtOnceTheResumeOnReturn) {
     EXPECT_LT(engine.time().unscaledDeltaTime, 0.05f) << "the time away is no frame time";
 }
 
-// What an SDK's worker posts while the window is hidden runs on the main loop when posted: the
-// post ends the wait, and the task runs with no frame stepped and nothing drawn.
-TEST_F(Loop, HiddenAPostFromAnotherThreadWakesTheWaitAndRunsWithNoFrame) {
+// Notes each scene message it gets, with the backend's clock.
+class MessageSink : public ComponentOf<MessageSink> {
+  public:
+    ScriptedBackend* backend = nullptr;
+    std::vector<std::string>* ran = nullptr;
+    std::vector<double>* ranAt = nullptr;
+    bool OnMessage(std::string_view method, std::string_view argument) override {
+        if (method != "OnAnswer") return false;
+        ran->push_back(std::string(argument));
+        ranAt->push_back(backend->clock);
+        return true;
+    }
+};
+
+// What an SDK's worker posts or sends while the window is hidden runs on the main loop when
+// posted: the post ends the wait, and the tasks and scene messages run in the order sent, with no
+// frame stepped and nothing drawn.
+TEST_F(Loop, HiddenPostsAndSceneMessagesFromAnotherThreadWakeTheWaitAndRunWithNoFrame) {
     backend.hideAt = 1.0;
     backend.showAt = 3.0;
     backend.postsAt = {1.7, 2.05};
     const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::string> ran;
     std::vector<double> ranAt;
     bool onMain = true;
+    auto* sink = engine.Create("Sdk")->AddComponent<MessageSink>();
+    sink->backend = &backend;
+    sink->ran = &ran;
+    sink->ranAt = &ranAt;
+    int batches = 0;
     backend.poster = [&] {
-        // Two tasks in one go: the first wakes the loop, the second is delivered with it.
-        for (int i = 0; i < 2; ++i)
-            engine.Post([&] {
-                onMain = onMain && std::this_thread::get_id() == main;
-                ranAt.push_back(backend.clock);
-            });
+        // Three in one go: the first wakes the loop (a message the first time, a task the
+        // second), the others are delivered with it.
+        auto task = [&] {
+            onMain = onMain && std::this_thread::get_id() == main;
+            ran.push_back("task");
+            ranAt.push_back(backend.clock);
+        };
+        const bool messageFirst = batches++ == 0;
+        for (int i = 0; i < 3; ++i) {
+            if ((i % 2 == 0) == messageFirst)
+                engine.SendSceneMessage("Sdk", "OnAnswer", "message");
+            else
+                engine.Post(task);
+        }
     };
     const FrameLoop::Stats s = RunUntil(4.0);
-    ASSERT_EQ(ranAt.size(), 4u);
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_DOUBLE_EQ(ranAt[i], i < 2 ? 1.7 : 2.05) << "run when posted, not at a later wake";
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"message", "task", "message", "task", "message", "task"}));
+    ASSERT_EQ(ranAt.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(ranAt[i], i < 3 ? 1.7 : 2.05) << "run when posted, not at a later wake";
     EXPECT_TRUE(onMain);
     EXPECT_EQ(backend.wakes, 2) << "one wake for each batch of posts";
     EXPECT_EQ(s.hiddenSteps, 1u) << "only the pause took a frame";

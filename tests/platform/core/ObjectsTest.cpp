@@ -2,10 +2,13 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "support/EngineFixture.h"
+#include "sys/Log.h"
 
 namespace vx {
 namespace {
@@ -246,23 +249,64 @@ TEST_F(Objects, SetParentKeepsWorldValuesOrLocalOnes) {
     EXPECT_NEAR(b->transform().position().x, -9, 1e-5);
 }
 
+// Notes the scene messages it gets, in a log that posted tasks write to too.
 struct Receiver : ComponentOf<Receiver> {
-    std::string got;
+    std::vector<std::string>* heard = nullptr;
     bool OnMessage(std::string_view method, std::string_view arg) override {
         if (method != "OnShared") return false;
-        got = arg;
+        heard->push_back(object().name() + ":" + std::string(arg));
         return true;
     }
 };
 
-TEST_F(Objects, SceneMessagesArriveOnTheMainLoopByObjectName) {
-    Receiver* r = engine->Create("SharePlugin")->AddComponent<Receiver>();
-    std::thread other([&] { engine->SendSceneMessage("SharePlugin", "OnShared", "granted"); });
+class SceneMessages : public Objects {
+  protected:
+    Receiver* Make(const std::string& name) {
+        Receiver* r = engine->Create(name)->AddComponent<Receiver>();
+        r->heard = &heard;
+        return r;
+    }
+    std::vector<std::string> heard;
+    std::vector<std::string> logged;
+};
+
+TEST_F(SceneMessages, ArriveOnTheMainLoopByObjectNameInOneOrderWithPostedTasks) {
+    Make("SharePlugin");
+    const std::thread::id main = std::this_thread::get_id();
+    bool onMain = true;
+    std::thread other([&] {
+        engine->SendSceneMessage("SharePlugin", "OnShared", "granted");
+        engine->Post([&] {
+            onMain = onMain && std::this_thread::get_id() == main;
+            heard.push_back("task 1");
+        });
+        engine->SendSceneMessage("SharePlugin", "OnShared", "denied");
+        engine->Post([&] { heard.push_back("task 2"); });
+    });
     other.join();
-    EXPECT_EQ(r->got, "") << "nothing until a frame runs";
-    engine->SendSceneMessage("Nobody", "OnShared", "x");  // logged and dropped
+    EXPECT_TRUE(heard.empty()) << "nothing until a frame runs";
     Step();
-    EXPECT_EQ(r->got, "granted");
+    EXPECT_EQ(heard, (std::vector<std::string>{"SharePlugin:granted", "task 1",
+                                               "SharePlugin:denied", "task 2"}));
+    EXPECT_TRUE(onMain);
+}
+
+// The object is looked up when the message is delivered, not when it is sent.
+TEST_F(SceneMessages, GoToTheObjectOfThatNameAtDelivery) {
+    SetLogSink([this](std::string_view line) { logged.emplace_back(line); });
+    Receiver* gone = Make("Leaving");
+    engine->SendSceneMessage("Leaving", "OnShared", "late");
+    engine->Post([&] { engine->Destroy(&gone->object()); });  // as an earlier callback might
+    engine->SendSceneMessage("Leaving", "OnShared", "later");
+    engine->SendSceneMessage("Arriving", "OnShared", "early");
+    Make("Arriving");
+    engine->SendSceneMessage("Arriving", "OnUnknown", "x");
+    Step(2);
+    SetLogSink({});
+    EXPECT_EQ(heard, (std::vector<std::string>{"Leaving:late", "Arriving:early"}));
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "core: scene message OnShared for 'Leaving': no such object",
+                          "core: 'Arriving' has no method OnUnknown"}));
 }
 
 }  // namespace

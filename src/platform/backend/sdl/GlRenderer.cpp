@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -78,6 +79,12 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::string& fontFolder) {
     textReady_ = text_.Init(gl_, fontFolder);
     backBuffer_.Probe();
     Log("render: back buffer: " + backBuffer_.description());
+    // VEXLOR_KEEP_FRAMES=1 in the environment keeps every frame in the renderer's own copy (the
+    // canvas, or with smooth edges the resolved copy) even where the back buffer keeps it: the
+    // path of a window whose back buffer is unknown, taken on any machine to compare the two.
+    const char* keep = std::getenv("VEXLOR_KEEP_FRAMES");
+    forceCanvas_ = keep && !std::strcmp(keep, "1");
+    if (forceCanvas_) Log("render: frames kept in the renderer's own copy (VEXLOR_KEEP_FRAMES)");
     damage_.SetWiden(&GlRenderer::WidenText, this);
     damage_.Forget();
     meshes_.reserve(64);

@@ -105,8 +105,6 @@ class GlRenderer : public FrameRenderer, public ScreenReader {
     // With tracking off (or a back buffer whose content is unknown) every frame is drawn whole.
     void SetDamageTracking(bool on) { damageTracking_ = on; }
     const BackBuffer& backBuffer() const { return backBuffer_; }
-    // Keeps frames in the canvas even when the back buffer keeps them (tests).
-    void SetDrawThroughCanvas(bool on) { forceCanvas_ = on; }
     // Whether the last frame was drawn into the canvas and copied.
     bool drawsThroughCanvas() const { return lastCanvas_; }
     // The GPU the context runs on, as GL_RENDERER names it; "" before Init or when unnamed.
