@@ -1,5 +1,7 @@
 #include "render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/Engine.h"
@@ -30,8 +32,16 @@ glm::mat4 Camera::view() const {
     return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (!(aspect > 0) || !(aspect < widthKeptBelowAspect)) return fieldOfView;
+    // The same half-width of view as at widthKeptBelowAspect, over a smaller aspect.
+    const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * widthKeptBelowAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
 glm::mat4 Camera::projection(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClip,
+                                 farClip);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {

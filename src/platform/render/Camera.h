@@ -19,6 +19,10 @@ class Camera : public ComponentOf<Camera> {
     Color horizonColor{1, 1, 1, 0};
     float horizonHeight = 0.5f;
     float fieldOfView = 60;  // vertical, degrees
+    // On a screen narrower than this aspect (width / height) the view keeps the width it has at
+    // this aspect and grows taller instead, so a taller phone sees more of the world, never
+    // less of its width. 0 keeps `fieldOfView` at every aspect.
+    float widthKeptBelowAspect = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     bool isMain = true;  // the first enabled main camera is Camera::main()
@@ -32,6 +36,8 @@ class Camera : public ComponentOf<Camera> {
 
     glm::mat4 view() const;
     glm::mat4 projection(float aspect) const;
+    // The vertical field of view used at `aspect`, in degrees.
+    float VerticalFieldOfView(float aspect) const;
     // A screen point (pixels from bottom-left, z = distance from the camera) to the world.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

@@ -243,8 +243,9 @@ void DrawListBuilder::ListUi(const Engine& engine, DrawList& out) {
     std::sort(canvases_.begin(), canvases_.end(), [](const Root& a, const Root& b) {
         return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
+    const Insets safeArea = RectLayout::SafeArea();
     for (const Root& r : canvases_) {
-        const RectFrame frame = RectLayout::CanvasFrame(*r.canvas, out.screen);
+        const RectFrame frame = RectLayout::CanvasFrame(*r.canvas, out.screen, safeArea);
         ListUiNode(*r.object, frame, true, {frame, glm::mat4(1)}, out);
     }
 }
