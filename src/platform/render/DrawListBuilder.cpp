@@ -144,7 +144,10 @@ void DrawListBuilder::ListScene(const Engine& engine, DrawList& out) {
             view.horizon.a = 1;
             view.horizonHeight = height;
         }
-        view.viewProj = camera->projection(out.screen.x / out.screen.y) * camera->view();
+        view.viewProj =
+            camera->projection(out.screen.x / out.screen.y,
+                               out.screen.y > 0 ? RectLayout::SafeArea().top / out.screen.y : 0) *
+            camera->view();
         const Transform& ct = camera->transform();
         view.eye = ct.position();
         view.forward = ct.forward();

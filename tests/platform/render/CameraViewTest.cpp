@@ -1,5 +1,5 @@
 // What the camera sees on screens of every shape: a taller phone than the one the view was set
-// for sees the same width of the world and more of it from top to bottom.
+// for sees the same width of the world, the same top, and more of it below.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,22 +35,54 @@ constexpr float kAhead = 10;
 const float kHalfHeight = kAhead * std::tan(glm::radians(25.0f));
 const float kHalfWidth = kHalfHeight * 9.0f / 16.0f;
 
-TEST_F(CameraView, ATallerScreenSeesTheSameWidthAndMoreLength) {
+TEST_F(CameraView, ATallerScreenSeesTheSameWidthAndTopAndMoreBelow) {
     camera->widthKeptBelowAspect = 9.0f / 16.0f;
-    const glm::vec3 rightEdge{kHalfWidth, 0, kAhead}, topEdge{0, kHalfHeight, kAhead};
+    const glm::vec3 rightEdge{kHalfWidth, 0, kAhead}, topEdge{0, kHalfHeight, kAhead},
+        bottomEdge{0, -kHalfHeight, kAhead};
+    for (const glm::ivec2 screen :
+         {glm::ivec2(720, 1280), {1080, 2340}, {1170, 2532}, {900, 2200}, {720, 1600}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        const float aspect = static_cast<float>(screen.x) / screen.y;
+        EXPECT_NEAR(Seen(screen, rightEdge).x, 1, 1e-4f) << "the same width of the world";
+        EXPECT_NEAR(Seen(screen, topEdge).y, 1, 1e-4f) << "the same top";
+        // The reference view fills the top of the screen, as many pixels high as it was.
+        const float reference = aspect * 16 / 9;
+        EXPECT_NEAR(Seen(screen, bottomEdge).y, 1 - reference, 1e-4f) << "more below";
+        // Top to bottom: the reference half-angle above the axis, the rest below.
+        const float below = 2 * kHalfWidth / kAhead / aspect - kHalfHeight / kAhead;
+        EXPECT_NEAR(camera->VerticalFieldOfView(aspect), 25 + glm::degrees(std::atan(below)),
+                    1e-2f);
+    }
+}
+
+// Below a notch the view starts where the top bar's buttons do: the reference view's top edge
+// at the safe area's top, as far as the extra height allows.
+TEST_F(CameraView, OnANotchedPhoneTheViewStartsBelowTheNotch) {
+    camera->widthKeptBelowAspect = 9.0f / 16.0f;
+    const glm::vec3 rightEdge{kHalfWidth, 0, kAhead}, topEdge{0, kHalfHeight, kAhead},
+        bottomEdge{0, -kHalfHeight, kAhead};
     struct Case {
         glm::ivec2 screen;
-        float topSeenAt;  // the 9:16 view's top edge, as a share of this screen's height
+        float notch;            // pixels
+        float topAt, bottomAt;  // the reference view's edges, shares of the height
     };
-    for (const Case& c : {Case{{720, 1280}, 1}, Case{{1080, 2340}, 0.5f + 0.5f * 16 / 19.5f},
-                          Case{{1170, 2532}, 0.5f + 0.5f * 1170 * 16 / (2532 * 9.0f)},
-                          Case{{900, 2200}, 0.5f + 0.5f * 16 / 22.0f}}) {
-        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
-        EXPECT_NEAR(Seen(c.screen, rightEdge).x, 1, 1e-4f) << "the same width of the world";
-        EXPECT_NEAR(Seen(c.screen, topEdge).y, c.topSeenAt, 1e-4f) << "more of it above";
-        EXPECT_NEAR(camera->VerticalFieldOfView(static_cast<float>(c.screen.x) / c.screen.y),
-                    glm::degrees(2 * std::atan(kHalfHeight / kAhead / (2 * c.topSeenAt - 1))),
-                    1e-2f);
+    const float tall = 1170.0f * 16 / (2532 * 9);  // the reference view's share of 1170x2532
+    for (const Case& c : {
+             Case{{1170, 2532}, 141, 1 - 141.0f / 2532, 1 - 141.0f / 2532 - tall},
+             Case{{1170, 2532}, 2000, tall, 0},  // no more than the height to spare
+             Case{{720, 1280}, 100, 1, 0},       // the reference shape has none to spare
+         }) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " notch " << c.notch);
+        Context().SetScreenSize(c.screen.x, c.screen.y);
+        Context().SetScreenInsets({c.notch, 0, 0, 0});
+        EXPECT_NEAR(Seen(c.screen, rightEdge).x, 1, 1e-4f);
+        EXPECT_NEAR(Seen(c.screen, topEdge).y, c.topAt, 1e-4f);
+        EXPECT_NEAR(Seen(c.screen, bottomEdge).y, c.bottomAt, 1e-4f);
+        // Back from the screen to the world through the same view.
+        const glm::vec3 world =
+            camera->ScreenToWorldPoint({0.5f * c.screen.x, 0.9f * c.screen.y, 7});
+        const glm::vec3 back = camera->WorldToScreenPoint(world);
+        EXPECT_NEAR(back.y, 0.9f * c.screen.y, 0.05f);
     }
 }
 
