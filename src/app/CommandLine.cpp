@@ -178,7 +178,7 @@ const Flag kFlags[] = {
      }},
     {"--window-size", "WxH", "open the window, or render the screenshot, W by H (720x1280)",
      WindowSizeInto},
-    {"--safe-area", "T,R,B,L", "keep buttons off pixels at the edges, as under a notch",
+    {"--safe-area", "T,R,B,L", "as a phone's notch: T,R,B,L pixels at the edges kept clear",
      SafeAreaInto},
     {"--push", "TEXT", "send this device a push notification (to push_external_user_id)",
      [](Options& o, const std::string& v) {
