@@ -68,8 +68,8 @@ float Camera::TopInsetShare() {
 glm::mat4 Camera::projection(float aspect, float topInset) const {
     if (!(aspect > 0) || !(aspect < widthKeptBelowAspect))
         return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
-    // The depth rows of the centred view; x and y map the off-centre edges to -1..1 (columns
-    // 2's x and y shift by where the view's middle is, per unit of depth).
+    // The centred view's depth terms; x and y map the off-centre edges to -1..1, the third
+    // column shifting them by where the view's middle lies, per unit of depth.
     const ViewEdges e = EdgesOf(*this, aspect, topInset);
     glm::mat4 m = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
     m[0][0] = 2.0f / (e.right - e.left);
