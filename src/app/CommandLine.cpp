@@ -45,6 +45,45 @@ std::string CountInto(uint64_t& field, const std::string& flag, const std::strin
     return {};
 }
 
+// Whole numbers from 0 to `max` between `separator`s, exactly `count` of them.
+bool NumbersInto(const std::string& v, char separator, size_t count, uint64_t max,
+                 std::vector<uint64_t>& out) {
+    out.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t end = v.find(separator, start);
+        uint64_t n = 0;
+        if (!ParseCount(v.substr(start, end - start), n) || n > max) return false;
+        out.push_back(n);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out.size() == count;
+}
+
+constexpr uint64_t kLargestWindow = 16384;
+constexpr uint64_t kLargestInset = 4096;
+
+std::string WindowSizeInto(Options& o, const std::string& v) {
+    std::vector<uint64_t> n;
+    if (!NumbersInto(v, 'x', 2, kLargestWindow, n) || n[0] == 0 || n[1] == 0)
+        return "--window-size needs WIDTHxHEIGHT, each 1 to " + std::to_string(kLargestWindow) +
+               ", not '" + v + "'";
+    o.windowWidth = static_cast<int>(n[0]);
+    o.windowHeight = static_cast<int>(n[1]);
+    return {};
+}
+
+std::string SafeAreaInto(Options& o, const std::string& v) {
+    std::vector<uint64_t> n;
+    if (!NumbersInto(v, ',', 4, kLargestInset, n))
+        return "--safe-area needs TOP,RIGHT,BOTTOM,LEFT in pixels, each 0 to " +
+               std::to_string(kLargestInset) + ", not '" + v + "'";
+    o.safeArea = {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+                  static_cast<float>(n[3])};
+    return {};
+}
+
 std::string SettingInto(Options& o, const std::string& v) {
     const auto eq = v.find('=');
     if (eq == std::string::npos || eq == 0)
@@ -137,6 +176,10 @@ const Flag kFlags[] = {
          o.screenshot = v;
          return std::string();
      }},
+    {"--window-size", "WxH", "open the window, or render the screenshot, W by H (720x1280)",
+     WindowSizeInto},
+    {"--safe-area", "T,R,B,L", "as a phone's notch: T,R,B,L pixels at the edges kept clear",
+     SafeAreaInto},
     {"--push", "TEXT", "send this device a push notification (to push_external_user_id)",
      [](Options& o, const std::string& v) {
          if (v.empty()) return std::string("--push needs the notification's text");

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Insets.h"
+
 namespace vx {
 
 struct Options {
@@ -21,7 +23,10 @@ struct Options {
     uint64_t runs = 1;  // autoplay: runs to play, each after the last one's Replay
     std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE
     std::string screenshot;  // render offscreen and write the last frame here as PNG
-    std::string push;        // a notification to send to this device's own push id once registered
+    int windowWidth = 720;   // the window's (or the screenshot's) size, window units
+    int windowHeight = 1280;
+    Insets safeArea;   // pixels the screen keeps at its edges, as a phone's notch and corners
+    std::string push;  // a notification to send to this device's own push id once registered
 };
 
 struct ParseResult {

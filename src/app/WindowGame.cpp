@@ -71,6 +71,8 @@ int RunWindow(Engine& engine, const Options& o) {
     so.videoDriver = RequestedVideoDriver();
 #endif
     so.samples = AntialiasingSamples();
+    so.width = o.windowWidth;
+    so.height = o.windowHeight;
     if (!sdl.Init(so)) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "vexlor: cannot open the display%s%s%s (%s driver): %s\n",
@@ -110,6 +112,8 @@ int RunScreenshot(Engine& engine, const Options& o) {
     so.vsync = false;
     so.audio = false;
     so.samples = AntialiasingSamples();
+    so.width = o.windowWidth;
+    so.height = o.windowHeight;
     if (!sdl.Init(so)) {
         std::fprintf(stderr, "vexlor: cannot render offscreen (no GL ES 3.0 context)\n");
         return 1;

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     vx::Engine engine;
+    // A phone's notch and corners, simulated on the desktop.
+    engine.context().SetScreenInsets(o.safeArea);
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
     if (!o.screenshot.empty()) return vx::RunScreenshot(engine, o);

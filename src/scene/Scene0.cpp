@@ -297,6 +297,8 @@ void Scene0::Build(Engine& e) {
     camera->horizonColor = kHaze;
     camera->horizonHeight = kHazeHeight;
     camera->fieldOfView = 50;
+    // Taller phones than 9:16 see more of the path ahead and behind, the same width of it.
+    camera->widthKeptBelowAspect = 9.0f / 16.0f;
     auto* cameraService = rig->AddComponent<CameraService>();
     cameraService->target = playerObj;
     cameraService->initialPosition = {1.2f, 5.0f, -5.2f};

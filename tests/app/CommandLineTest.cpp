@@ -98,6 +98,24 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
         {{"--setting", "game_services_sign_in=perhaps"},
          "--setting game_services_sign_in takes succeed, fail or never, not 'perhaps'"},
         {{"--setting", "game_services_sign_in=succeed|fail"}, "not 'succeed|fail'"},
+        // A window's size: two whole numbers, neither 0 nor past the largest.
+        {{"--window-size", "1080"}, "--window-size needs WIDTHxHEIGHT, each 1 to 16384, not"},
+        {{"--window-size", "1080x"}, "not '1080x'"},
+        {{"--window-size", "x2340"}, "not 'x2340'"},
+        {{"--window-size", "0x2340"}, "not '0x2340'"},
+        {{"--window-size", "1080x2340x3"}, "not '1080x2340x3'"},
+        {{"--window-size", "1080X2340"}, "not '1080X2340'"},
+        {{"--window-size", "-1080x2340"}, "not '-1080x2340'"},
+        {{"--window-size", "16385x2340"}, "not '16385x2340'"},
+        {{"--window-size", "1080x99999999999999999999"}, "not '1080x99999999999999999999'"},
+        // Insets: exactly four, each a whole number of pixels.
+        {{"--safe-area", "100,0,80"}, "--safe-area needs TOP,RIGHT,BOTTOM,LEFT in pixels, each 0"},
+        {{"--safe-area", "100,0,80,0,0"}, "not '100,0,80,0,0'"},
+        {{"--safe-area", "100,,80,0"}, "not '100,,80,0'"},
+        {{"--safe-area", "100,0,-80,0"}, "not '100,0,-80,0'"},
+        {{"--safe-area", "100.5,0,80,0"}, "not '100.5,0,80,0'"},
+        {{"--safe-area", "100,0,80,4097"}, "not '100,0,80,4097'"},
+        {{"--safe-area", ""}, "--safe-area needs TOP,RIGHT,BOTTOM,LEFT"},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -153,6 +171,23 @@ TEST(CommandLine, TheLargestNumbersEachFlagTakesAreAccepted) {
     EXPECT_EQ(r.options.seed, UINT64_MAX);
 }
 
+TEST(CommandLine, AWindowSizeAndSafeAreaAreTakenInTheirOrder) {
+    ParseResult r = ParseCommandLine({"--window-size", "1080x2340", "--safe-area=132,4,96,8"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.windowWidth, 1080);
+    EXPECT_EQ(r.options.windowHeight, 2340);
+    EXPECT_EQ(r.options.safeArea, (Insets{132, 4, 96, 8})) << "top, right, bottom, left";
+    const Options plain = ParseCommandLine({}).options;
+    EXPECT_EQ(plain.windowWidth, 720);
+    EXPECT_EQ(plain.windowHeight, 1280);
+    EXPECT_EQ(plain.safeArea, Insets{});
+    const ParseResult largest =
+        ParseCommandLine({"--window-size=16384x1", "--safe-area=4096,0,0,0"});
+    ASSERT_EQ(largest.error, "");
+    EXPECT_EQ(largest.options.windowWidth, 16384);
+    EXPECT_EQ(largest.options.safeArea.top, 4096);
+}
+
 TEST(CommandLine, ShortHelpAndVersionAreTheLongOnes) {
     EXPECT_TRUE(ParseCommandLine({"-h"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"-v"}).options.version);
@@ -181,8 +216,8 @@ TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* flag :
          {"--help", "--version", "--headless", "--frames", "--seed", "--data-dir", "--autoplay",
-          "--autoplay-miss-after", "--autoplay-miss-step", "--runs", "--screenshot", "--push",
-          "--setting"})
+          "--autoplay-miss-after", "--autoplay-miss-step", "--runs", "--screenshot",
+          "--window-size", "--safe-area", "--push", "--setting"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -1,6 +1,8 @@
-// Every screen of the game at rest, on the reference phone (720x1280) and a taller one
-// (1080x2340): no button or text overlaps another, the banner ad or the screen's edge, and every
-// text fits its box as it is really drawn.
+// Every screen of the game at rest, on the reference phone (720x1280) and the taller ones of
+// today (1080x2340, 1170x2532), each filled whole by the game area, and on those two with a
+// notch, rounded corners and a home indicator: no button or text overlaps another, the banner
+// ad, the screen's edge or what the screen keeps for itself (its safe area's insets), every
+// button takes a press at its middle, and every text fits its box as it is really drawn.
 //
 // What counts, measured in game-area pixels:
 //  - the screen is what lies above its last full-screen picture (a page's backdrop, a dialog's
@@ -13,7 +15,8 @@
 // Rules: no two buttons overlap; no text's box overlaps a button or another text's box, except a
 // label inside its own button, whose ink stays within the button; the ink of a text stays within
 // its box; a button's label never wraps, and another text wraps only within its box's height;
-// no box leaves the screen, and none but the banner's own parts overlaps the banner.
+// no box (the banner's neither) leaves the screen or its safe area, none but the banner's own
+// parts overlaps the banner, and a press at the middle of a button reaches that button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +60,7 @@
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
 #include "ui/Button.h"
+#include "ui/EventSystem.h"
 #include "ui/RectLayout.h"
 #include "ui/Text.h"
 
@@ -106,12 +110,19 @@ bool IsUnder(const SceneObject* o, const SceneObject* ancestor) {
 
 struct Size {
     int width, height;
+    Insets insets;          // what the screen keeps at its edges, pixels
+    const char* kind = "";  // names a screen with insets
 };
 
 class ScreenLayout;
 
+std::string SizeName(const Size& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height) +
+           (*s.kind ? std::string("_") + s.kind : std::string());
+}
+
 void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.width << "x" << s.height;
+    *os << SizeName(s);
 }
 
 struct ScreenCase {
@@ -134,8 +145,9 @@ class ScreenLayout : public PlayedScene,
         size = std::get<1>(GetParam());
         PlayedScene::SetUp();
         ASSERT_TRUE(sdl.Init(HiddenSurface(size.width, size.height))) << "no offscreen GL ES 3.0";
-        // The whole surface is the game area, as on a phone's full screen.
-        sdl.renderer().SetTarget(size.width, size.height, GameArea{0, 0, size.width, size.height});
+        // A phone's shape: the game area is the whole surface, with no bars.
+        ASSERT_EQ(sdl.gameArea(), (GameArea{0, 0, size.width, size.height}));
+        engine->context().SetScreenInsets(size.insets);
         ads = std::make_unique<DesktopAdNetwork>(*engine, true);
         engine->context().SetAds(ads.get());
         ASSERT_TRUE(StepUntil([&] { return ads->bannerVisible(); }));
@@ -252,10 +264,26 @@ class ScreenLayout : public PlayedScene,
         bool bannerShown = false;
         Survey(elements, banner, bannerShown);
         const Box whole{{0, 0}, glm::vec2(size.width, size.height)};
+        const Insets& in = size.insets;
+        const Box safe{{in.left, in.bottom},
+                       glm::vec2(size.width - in.right, size.height - in.top)};
+        if (bannerShown && !Within(banner, safe))
+            faults.push_back("the banner leaves the safe area " + Describe(safe) + ": " +
+                             Describe(banner));
         for (size_t i = 0; i < elements.size(); ++i) {
             const Element& a = elements[i];
             if (!Within(a.box, whole))
                 faults.push_back(a.name + " leaves the screen: " + Describe(a.box));
+            else if (!Within(a.box, safe))
+                faults.push_back(a.name + " leaves the safe area " + Describe(safe) + ": " +
+                                 Describe(a.box));
+            if (!a.text) {
+                const glm::vec2 middle = (a.box.lo + a.box.hi) * 0.5f;
+                const Button* hit = EventSystem::ButtonAt(*engine, middle);
+                if (hit != a.object->GetComponent<Button>())
+                    faults.push_back("a press at the middle of " + a.name + " reaches " +
+                                     (hit ? hit->object().name() : std::string("nothing")));
+            }
             if (bannerShown && !IsUnder(a.object, bannerObject) && Overlap(a.box, banner))
                 faults.push_back(a.name + " overlaps the banner: " + Describe(a.box));
             for (size_t j = i + 1; j < elements.size(); ++j) {
@@ -279,15 +307,15 @@ class ScreenLayout : public PlayedScene,
                                      Describe(b.box));
             }
         }
-        std::printf("%s at %dx%d: %zu buttons and texts%s\n", std::get<0>(GetParam()).name,
-                    size.width, size.height, elements.size(), bannerShown ? ", the banner" : "");
+        std::printf("%s at %s: %zu buttons and texts%s\n", std::get<0>(GetParam()).name,
+                    SizeName(size).c_str(), elements.size(), bannerShown ? ", the banner" : "");
     }
 
     void Keep() {
         const auto folder = std::filesystem::current_path() / "screenshots";
         std::filesystem::create_directories(folder);
-        const std::string name = std::string("layout_") + std::get<0>(GetParam()).name + "_" +
-                                 std::to_string(size.width) + "x" + std::to_string(size.height);
+        const std::string name =
+            std::string("layout_") + std::get<0>(GetParam()).name + "_" + SizeName(size);
         EXPECT_TRUE(sdl.CapturePng((folder / (name + ".png")).string())) << name;
     }
 
@@ -512,14 +540,23 @@ const std::vector<ScreenCase>& Cases() {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ScreenLayout::ParamType>& info) {
-    const Size s = std::get<1>(info.param);
-    return std::string(std::get<0>(info.param).name) + "_" + std::to_string(s.width) + "x" +
-           std::to_string(s.height);
+    return std::string(std::get<0>(info.param).name) + "_" + SizeName(std::get<1>(info.param));
 }
+
+// The reference phone, two tall ones, and those two as their screens are: a punch-hole camera
+// in the status bar and a gesture bar; a notch, rounded corners and a home indicator (at three
+// pixels a point).
+const Size kSizes[] = {
+    {720, 1280, {}, ""},
+    {1080, 2340, {}, ""},
+    {1170, 2532, {}, ""},
+    {1080, 2340, {110, 0, 66, 0}, "punch_hole"},
+    {1170, 2532, {141, 0, 102, 0}, "notch"},
+};
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                          ::testing::Combine(::testing::ValuesIn(Cases()),
-                                            ::testing::Values(Size{720, 1280}, Size{1080, 2340})),
+                                            ::testing::ValuesIn(kSizes)),
                          CaseName);
 
 }  // namespace

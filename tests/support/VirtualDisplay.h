@@ -34,12 +34,13 @@ inline bool OnPath(const std::string& program) {
 // (-displayfd), so tests running side by side never share one. Stopped by its pid.
 class VirtualDisplay {
   public:
-    bool Start() {
+    // `screen` is Xvfb's screen: WIDTHxHEIGHTxDEPTH.
+    bool Start(const std::string& screen = "800x1400x24") {
         int fds[2];
         if (pipe(fds) != 0) return false;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd",  fd,          "-screen",
-                                         "0",    "800x1400x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd,          "-screen",
+                                         "0",    screen,       "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

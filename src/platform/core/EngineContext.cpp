@@ -1,6 +1,8 @@
 #include "core/EngineContext.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "media/AudioSource.h"
 #include "net/HttpClient.h"
@@ -165,10 +167,31 @@ EngineContext::~EngineContext() {
     if (current_ == this) current_ = &none_;
 }
 
-void EngineContext::SetScreenSize(int width, int height) {
+void EngineContext::SetScreenSize(int width, int height, const Insets& bars) {
     if (!engine_) return;
     screenWidth_ = width;
     screenHeight_ = height;
+    bars_ = bars;
+}
+
+namespace {
+
+float Pixels(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
+
+}  // namespace
+
+void EngineContext::SetScreenInsets(const Insets& insets) {
+    if (!engine_) return;
+    screenInsets_ = {Pixels(insets.top), Pixels(insets.right), Pixels(insets.bottom),
+                     Pixels(insets.left)};
+}
+
+Insets EngineContext::safeAreaInsets() const {
+    const auto within = [](float inset, float bar) { return std::max(0.0f, inset - Pixels(bar)); };
+    return {within(screenInsets_.top, bars_.top), within(screenInsets_.right, bars_.right),
+            within(screenInsets_.bottom, bars_.bottom), within(screenInsets_.left, bars_.left)};
 }
 
 AudioOutput& EngineContext::audio() const {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Handle.h"
+#include "core/Insets.h"
 
 namespace vx {
 
@@ -61,10 +62,21 @@ class EngineContext {
     Engine* engine() const { return engine_; }
     Registry& registry() { return registry_; }
 
-    // The game area in pixels; the backend sets it, 720 x 1280 (portrait) until it does.
+    // The game area in pixels; the backend sets it, 720 x 1280 (portrait) until it does, with
+    // the bars it leaves beside the game area in the drawable (a letterbox), if any.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
-    void SetScreenSize(int width, int height);
+    void SetScreenSize(int width, int height, const Insets& bars = {});
+    // What the screen keeps for itself at its edges (a notch, rounded corners, a home indicator),
+    // in pixels of the whole drawable, as the platform reports it: none on the desktop unless
+    // asked for (--safe-area); the browser's page passes its env(safe-area-inset-*) times its
+    // pixel ratio. Negative or non-finite values count as 0.
+    void SetScreenInsets(const Insets& insets);
+    const Insets& screenInsets() const { return screenInsets_; }
+    // The safe area's insets inside the game area, in its pixels: the screen's insets less the
+    // bars that already keep the game area away from that edge. What the UI's anchored
+    // elements keep clear of (ui/RectLayout.h).
+    Insets safeAreaInsets() const;
 
     // The registered main camera (Camera::main()) and event system; they read as absent once
     // their objects are gone.
@@ -141,6 +153,8 @@ class EngineContext {
     Engine* engine_ = nullptr;
     Registry registry_;
     int screenWidth_ = 0, screenHeight_ = 0;
+    Insets bars_;
+    Insets screenInsets_;
     Handle<Camera> mainCamera_;
     Handle<EventSystem> eventSystem_;
     AudioOutput* audio_ = nullptr;

@@ -144,7 +144,10 @@ void DrawListBuilder::ListScene(const Engine& engine, DrawList& out) {
             view.horizon.a = 1;
             view.horizonHeight = height;
         }
-        view.viewProj = camera->projection(out.screen.x / out.screen.y) * camera->view();
+        view.viewProj =
+            camera->projection(out.screen.x / out.screen.y,
+                               out.screen.y > 0 ? RectLayout::SafeArea().top / out.screen.y : 0) *
+            camera->view();
         const Transform& ct = camera->transform();
         view.eye = ct.position();
         view.forward = ct.forward();
@@ -243,8 +246,9 @@ void DrawListBuilder::ListUi(const Engine& engine, DrawList& out) {
     std::sort(canvases_.begin(), canvases_.end(), [](const Root& a, const Root& b) {
         return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
+    const Insets safeArea = RectLayout::SafeArea();
     for (const Root& r : canvases_) {
-        const RectFrame frame = RectLayout::CanvasFrame(*r.canvas, out.screen);
+        const RectFrame frame = RectLayout::CanvasFrame(*r.canvas, out.screen, safeArea);
         ListUiNode(*r.object, frame, true, {frame, glm::mat4(1)}, out);
     }
 }

@@ -36,7 +36,8 @@ void RaycastFromCanvas(const Canvas& canvas, glm::vec2 at, std::vector<Graphic*>
     const SceneObject& o = canvas.object();
     if (!canvas.isActiveAndEnabled() || !Shown(o)) return;
     const size_t first = hits.size();
-    Collect(o, RectLayout::CanvasFrame(canvas, RectLayout::ScreenSize()), at, hits);
+    Collect(o, RectLayout::CanvasFrame(canvas, RectLayout::ScreenSize(), RectLayout::SafeArea()),
+            at, hits);
     std::reverse(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end());
 }
 

@@ -33,7 +33,7 @@ bool RectFrame::Contains(glm::vec2 screen) const {
 
 namespace RectLayout {
 
-RectFrame CanvasFrame(const Canvas& canvas, glm::vec2 screen) {
+RectFrame CanvasFrame(const Canvas& canvas, glm::vec2 screen, const Insets& safe) {
     RectFrame f;
     const glm::vec2 ref = glm::max(canvas.referenceSize, glm::vec2(1));
     const float scale = std::min(screen.x / ref.x, screen.y / ref.y);
@@ -41,6 +41,15 @@ RectFrame CanvasFrame(const Canvas& canvas, glm::vec2 screen) {
     f.min = {0, 0};
     f.max = screen / f.canvasScale;
     f.toScreen = glm::mat3(f.canvasScale, 0, 0, 0, f.canvasScale, 0, 0, 0, 1);
+    f.safeMin = glm::vec2(safe.left, safe.bottom) / f.canvasScale;
+    f.safeMax = f.max - glm::vec2(safe.right, safe.top) / f.canvasScale;
+    for (int k = 0; k < 2; ++k) {
+        // Insets that meet leave a line across the middle of what they leave.
+        if (f.safeMin[k] > f.safeMax[k])
+            f.safeMin[k] = f.safeMax[k] = 0.5f * (f.safeMin[k] + f.safeMax[k]);
+        f.safeMin[k] = std::clamp(f.safeMin[k], f.min[k], f.max[k]);
+        f.safeMax[k] = std::clamp(f.safeMax[k], f.min[k], f.max[k]);
+    }
     return f;
 }
 
@@ -50,12 +59,25 @@ RectFrame Child(const RectFrame& parent, const RectTransform* rect, const Transf
     glm::vec2 pivot{0.5f};
     if (rect) {
         const glm::vec2 size = parent.size();
-        f.min = parent.min + size * rect->anchorMin + rect->offsetMin;
-        f.max = parent.min + size * rect->anchorMax + rect->offsetMax;
+        for (int k = 0; k < 2; ++k) {
+            float lo = parent.min[k] + size[k] * rect->anchorMin[k];
+            float hi = parent.min[k] + size[k] * rect->anchorMax[k];
+            if (rect->anchorMin[k] <= 0 && rect->anchorMax[k] >= 1) {
+                f.safeMin[k] = parent.safeMin[k];
+                f.safeMax[k] = parent.safeMax[k];
+            } else {
+                lo = std::clamp(lo, parent.safeMin[k], parent.safeMax[k]);
+                hi = std::clamp(hi, parent.safeMin[k], parent.safeMax[k]);
+            }
+            f.min[k] = lo + rect->offsetMin[k];
+            f.max[k] = hi + rect->offsetMax[k];
+        }
         pivot = rect->pivot;
     } else {
         f.min = parent.min;
         f.max = parent.max;
+        f.safeMin = parent.safeMin;
+        f.safeMax = parent.safeMax;
     }
     const glm::vec2 p = f.min + (f.max - f.min) * pivot;
     const glm::vec2 move = glm::vec2(t.localPosition());
@@ -77,6 +99,10 @@ glm::vec2 ScreenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
+Insets SafeArea() {
+    return Context().safeAreaInsets();
+}
+
 bool Resolve(const SceneObject& object, RectFrame& out) {
     // The chain from the outermost canvas down to the object; nothing above that canvas counts.
     constexpr int kMaxDepth = 64;
@@ -88,7 +114,7 @@ bool Resolve(const SceneObject& object, RectFrame& out) {
         ++n;
     }
     if (root < 0) return false;
-    RectFrame f = CanvasFrame(*chain[root]->GetComponent<Canvas>(), ScreenSize());
+    RectFrame f = CanvasFrame(*chain[root]->GetComponent<Canvas>(), ScreenSize(), SafeArea());
     for (int i = root - 1; i >= 0; --i)
         f = Child(f, chain[i]->GetComponent<RectTransform>(), chain[i]->transform());
     out = f;

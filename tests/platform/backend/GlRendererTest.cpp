@@ -44,6 +44,31 @@ TEST_F(Scene, BarsBesideTheGameAreaStayBlack) {
     EXPECT_TRUE(RgbNear(PixelAt(whole, 240, 320), ToBytes(kSky), 1));
 }
 
+// On tall screens, with and without a notch, a thing in the world is drawn where the camera
+// says it is on the screen, so a press there (a sprite button's ray) finds it.
+TEST_F(Scene, ThingsAreDrawnWhereTheCameraPutsThemOnATallScreen) {
+    struct Case {
+        int width, height;
+        float notch;
+    };
+    for (const Case& c :
+         {Case{360, 780, 0}, Case{360, 780, 48}, Case{390, 844, 47}, Case{360, 880, 60}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " notch " << c.notch);
+        Open(c.width, c.height);
+        engine->context().SetScreenInsets({c.notch, 0, 0, 0});
+        AddCamera({0, 0, -8}, {0, 0, 0}, kSky)->widthKeptBelowAspect = 9.0f / 16.0f;
+        const glm::vec3 high{1.2f, 2.3f, 0}, low{-1.2f, -4.0f, 0};
+        AddMesh(Mesh::Cube(), high, {1, 0, 0, 1});
+        AddMesh(Mesh::Cube(), low, {0, 0, 1, 1});
+        const Texture& f = Frame();
+        ASSERT_EQ(f.height, c.height) << "the tall drawable is the game area";
+        const glm::ivec2 h = ScreenOf(high), l = ScreenOf(low);
+        ASSERT_TRUE(h.y > 0 && h.y < c.height && l.y > 0 && l.y < c.height);
+        EXPECT_TRUE(RgbNear(PixelAt(f, h.x, h.y), {255, 0, 0, 255}, 40)) << "the high cube";
+        EXPECT_TRUE(RgbNear(PixelAt(f, l.x, l.y), {0, 0, 255, 255}, 40)) << "the low cube";
+    }
+}
+
 TEST_F(Scene, RightIsRightAndUpIsUpOnTheScreen) {
     // Looking along +z with +y up: +x must land on the right of the picture, not mirrored.
     AddCamera({0, 0, -6}, {0, 0, 0}, kSky);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "render/DrawList.h"
+#include "render/DrawListBuilder.h"
 #include "ui/GraphicRaycaster.h"
 
 namespace vx {
@@ -53,6 +55,48 @@ TEST_F(HitTest, CanvasesStackBySortingOrderThenByCreation) {
     top->SetActive(false);
     engine->Destroy(&c->object());  // going at the end of the frame: already out of reach
     EXPECT_EQ(All(Centre()), (std::vector<Graphic*>{n, a}));
+}
+
+// Whatever the screen's shape and its safe area, a press at the middle of a picture as it is
+// drawn hits that picture, and it is drawn inside the safe area.
+TEST_F(HitTest, APressHitsWhatIsDrawnUnderItOnEveryShapeAndSafeArea) {
+    struct Case {
+        glm::ivec2 screen;
+        Insets insets;
+    };
+    Image* corner = Box("corner", canvas, {0, 0}, {100, 100});
+    corner->object().GetComponent<RectTransform>()->Place({1, 1}, {-60, -60}, {100, 100});
+    Image* foot = Box("foot", canvas, {0, 0}, {100, 100});
+    foot->object().GetComponent<RectTransform>()->Place({0, 0}, {60, 60}, {100, 100});
+    for (const Case& c :
+         {Case{{720, 1280}, {}}, Case{{1080, 2340}, {}}, Case{{1080, 2340}, {110, 0, 70, 0}},
+          Case{{1170, 2532}, {141, 0, 102, 0}}, Case{{1170, 2532}, {141, 30, 102, 45}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.screen.x << "x" << c.screen.y << " insets " << c.insets.top << ","
+                     << c.insets.right << "," << c.insets.bottom << "," << c.insets.left);
+        Context().SetScreenSize(c.screen.x, c.screen.y);
+        Context().SetScreenInsets(c.insets);
+        DrawList list;
+        DrawListBuilder().Build(*engine, glm::vec2(c.screen), list);
+        int drawn = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const DrawItem& item = list[i];
+            if (item.source != corner && item.source != foot) continue;
+            ++drawn;
+            const glm::vec2 lo = item.frame.ToScreen(item.frame.min);
+            const glm::vec2 hi = item.frame.ToScreen(item.frame.max);
+            EXPECT_GE(lo.x, c.insets.left - 0.01f);
+            EXPECT_GE(lo.y, c.insets.bottom - 0.01f);
+            EXPECT_LE(hi.x, c.screen.x - c.insets.right + 0.01f);
+            EXPECT_LE(hi.y, c.screen.y - c.insets.top + 0.01f);
+            EXPECT_EQ(GraphicRaycaster::Topmost(*engine, (lo + hi) * 0.5f), item.source);
+            // Just outside it, towards the nearer corner of the screen, is nothing.
+            const glm::vec2 beyond = item.source == corner ? hi + glm::vec2(2) : lo - glm::vec2(2);
+            EXPECT_EQ(GraphicRaycaster::Topmost(*engine, beyond), nullptr);
+        }
+        EXPECT_EQ(drawn, 2);
+    }
+    Context().SetScreenInsets({});
 }
 
 }  // namespace

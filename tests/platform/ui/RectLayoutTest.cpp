@@ -24,7 +24,10 @@ class RectLayoutTest : public ::testing::Test {
         child = engine.Create("child", parent);
         childRect = child->AddComponent<RectTransform>();
     }
-    void TearDown() override { test::UsePhoneScreen(); }
+    void TearDown() override {
+        test::UsePhoneScreen();
+        Context().SetScreenInsets({});
+    }
 
     Engine engine;
     SceneObject *canvas, *parent, *child;
@@ -127,6 +130,132 @@ TEST_F(RectLayoutTest, ResolvesFromTheCanvasDown) {
         EXPECT_NEAR(f.FromScreen(b).y, f.max.y, 1e-3f);
         EXPECT_TRUE(f.Contains((a + b) * 0.5f));
         EXPECT_FALSE(f.Contains(b + glm::vec2(1, 0)));
+    }
+}
+
+// A tall phone's screen with a notch above, a home indicator below and uneven sides, in
+// game-area pixels: top 100, right 20, bottom 60, left 30 at one pixel per canvas unit.
+struct SafeLayout {
+    const char* name;
+    glm::vec2 screen;
+    Insets insets;
+    std::function<void(RectTransform& parent, Transform& p, RectTransform& child, Transform& c)>
+        place;
+    glm::vec2 screenMin, screenMax;
+};
+
+TEST_F(RectLayoutTest, AnchoredElementsKeepInsideTheSafeAreaAndBackdropsCoverTheScreen) {
+    const glm::vec2 centre{0.5f, 0.5f};
+    const glm::vec2 tall{720, 1560};
+    const Insets phone{100, 20, 60, 30};
+    const std::vector<SafeLayout> cases = {
+        {"a corner button moves in from the notch and the side",
+         tall,
+         phone,
+         [](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place({1, 1}, {-60, -60}, {100, 100});
+         },
+         {590, 1350},
+         {690, 1450}},
+        {"a bar across the bottom rises over the home indicator, still as wide as the screen",
+         tall,
+         phone,
+         [](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.anchorMin = {0, 0};
+             child.anchorMax = {1, 0};
+             child.offsetMin = {0, 0};
+             child.offsetMax = {0, 120};
+         },
+         {0, 60},
+         {720, 180}},
+        {"a backdrop still covers the whole screen",
+         tall,
+         phone,
+         [](RectTransform&, Transform&, RectTransform& child, Transform&) { child.Stretch(); },
+         {0, 0},
+         {720, 1560}},
+        {"a centred box stays where it was",
+         tall,
+         phone,
+         [&](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place(centre, {0, 0}, {100, 40});
+         },
+         {310, 760},
+         {410, 800}},
+        {"a button on the left edge keeps off the rounded side",
+         tall,
+         phone,
+         [](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place({0, 0.5f}, {50, 0}, {100, 100});
+         },
+         {30, 730},
+         {130, 830}},
+        {"a top bar keeps below the notch and its icon off the side: the width is the screen's",
+         tall,
+         phone,
+         [](RectTransform& parent, Transform&, RectTransform& child, Transform&) {
+             parent.anchorMin = {0, 1};
+             parent.anchorMax = {1, 1};
+             parent.offsetMin = {0, -200};
+             parent.offsetMax = {0, 0};
+             child.Place({0, 0.5f}, {60, 0}, {80, 80});
+         },
+         {50, 1320},
+         {130, 1400}},
+        {"what lies inside an anchored strip keeps its place, even out past the edge",
+         tall,
+         phone,
+         [&](RectTransform& parent, Transform&, RectTransform& child, Transform&) {
+             parent.Place(centre, {-500, 0}, {600, 200});  // a strip scrolled to the left
+             child.Place({0, 0.5f}, {50, 0}, {100, 100});
+         },
+         {-440, 730},
+         {-340, 830}},
+        {"sliding a panel moves what it holds, it does not lay it out again",
+         tall,
+         phone,
+         [](RectTransform&, Transform& p, RectTransform& child, Transform&) {
+             p.SetLocalPosition({0, -300, 0});
+             child.Place({0.5f, 1}, {0, -50}, {100, 100});
+         },
+         {310, 1060},
+         {410, 1160}},
+        {"insets are pixels: at one and a half pixels a unit they are two thirds as many units",
+         {1080, 2340},
+         {150, 30, 90, 45},
+         [](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place({1, 1}, {-60, -60}, {100, 100});
+         },
+         {885, 2025},
+         {1035, 2175}},
+        {"insets that meet leave a line across the middle",
+         {720, 1280},
+         {1000, 0, 1000, 0},
+         [](RectTransform&, Transform&, RectTransform& child, Transform&) {
+             child.Place({0.5f, 1}, {0, -50}, {100, 100});
+         },
+         {310, 540},
+         {410, 640}},
+    };
+    for (const SafeLayout& l : cases) {
+        SCOPED_TRACE(l.name);
+        Context().SetScreenSize(static_cast<int>(l.screen.x), static_cast<int>(l.screen.y));
+        Context().SetScreenInsets(l.insets);
+        for (RectTransform* r : {parentRect, childRect}) {
+            r->pivot = {0.5f, 0.5f};
+            r->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+        }
+        parentRect->Stretch();
+        for (SceneObject* o : {parent, child}) o->transform().SetLocalPosition({0, 0, 0});
+        l.place(*parentRect, parent->transform(), *childRect, child->transform());
+
+        RectFrame f;
+        ASSERT_TRUE(RectLayout::Resolve(*child, f));
+        const glm::vec2 a = f.ToScreen(f.min), b = f.ToScreen(f.max);
+        EXPECT_NEAR(a.x, l.screenMin.x, 1e-3f);
+        EXPECT_NEAR(a.y, l.screenMin.y, 1e-3f);
+        EXPECT_NEAR(b.x, l.screenMax.x, 1e-3f);
+        EXPECT_NEAR(b.y, l.screenMax.y, 1e-3f);
     }
 }
 

@@ -5,19 +5,29 @@
 
 namespace vx {
 
-GameArea GameArea::Fit(int dw, int dh, float aspect) {
+GameArea GameArea::Fit(int dw, int dh, float widest, float tallest) {
     GameArea a;
-    if (dw <= 0 || dh <= 0 || aspect <= 0) return a;
-    if (static_cast<float>(dw) / dh > aspect) {
+    if (dw <= 0 || dh <= 0 || widest <= 0 || tallest <= 0) return a;
+    const float shape = static_cast<float>(dw) / static_cast<float>(dh);
+    if (shape > widest) {
         a.height = dh;
-        a.width = std::max(1, static_cast<int>(std::lround(dh * aspect)));
+        a.width = std::clamp(static_cast<int>(std::lround(dh * widest)), 1, dw);
+    } else if (shape < tallest) {
+        a.width = dw;
+        a.height = std::clamp(static_cast<int>(std::lround(dw / tallest)), 1, dh);
     } else {
         a.width = dw;
-        a.height = std::max(1, static_cast<int>(std::lround(dw / aspect)));
+        a.height = dh;
     }
     a.x = (dw - a.width) / 2;
     a.y = (dh - a.height) / 2;
     return a;
+}
+
+Insets GameArea::Bars(int dw, int dh) const {
+    return {static_cast<float>(std::max(0, dh - y - height)),
+            static_cast<float>(std::max(0, dw - x - width)), static_cast<float>(std::max(0, y)),
+            static_cast<float>(std::max(0, x))};
 }
 
 glm::vec2 GameArea::FromWindow(glm::vec2 p, int drawableHeight, glm::vec2 pixelsPerUnit) const {

@@ -125,7 +125,7 @@ void GlRenderer::SetTarget(int drawableWidth, int drawableHeight, const GameArea
     drawableWidth_ = drawableWidth;
     drawableHeight_ = drawableHeight;
     area_ = area;
-    Context().SetScreenSize(area.width, area.height);
+    Context().SetScreenSize(area.width, area.height, area.Bars(drawableWidth, drawableHeight));
     drawn_ = presentedKnown_ = false;
     damage_.Forget();
 }

@@ -167,7 +167,10 @@ void SdlBackend::Attach(Engine& engine) {
     engine.SetRenderer(&renderer_);
     // The engine's context gets this backend's services, whichever of the two came first.
     EngineContext& context = engine.context();
-    context.SetScreenSize(renderer_.area().width, renderer_.area().height);
+    int dw = 0, dh = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const GameArea& area = renderer_.area();
+    context.SetScreenSize(area.width, area.height, area.Bars(dw, dh));
     context.SetScreenReader(&renderer_);
     if (audioJoined_ && audio_.isOpen()) context.SetAudio(&audio_);
     attached_ = &engine;
@@ -179,7 +182,7 @@ void SdlBackend::UpdateTarget() {
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     pixelsPerUnit_ = {windowWidth_ > 0 ? static_cast<float>(dw) / windowWidth_ : 1.0f,
                       windowHeight_ > 0 ? static_cast<float>(dh) / windowHeight_ : 1.0f};
-    renderer_.SetTarget(dw, dh, GameArea::Fit(dw, dh, kAspect));
+    renderer_.SetTarget(dw, dh, GameArea::Fit(dw, dh, kWidestAspect, kTallestAspect));
 }
 
 // ---- events ---------------------------------------------------------------------------------

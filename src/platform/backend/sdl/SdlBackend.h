@@ -4,8 +4,10 @@
 //
 // Features
 //  - A portrait window, 720x1280 window units by default, resizable; on a phone the full screen.
-//    The game keeps its 9:16 picture with black bars on the spare sides; Screen::width()/height()
-//    are the game area's pixels (drawable pixels, so doubled-density screens draw sharp).
+//    The game area fills any portrait shape from 9:16 to 9:22 and keeps to the nearer of the two
+//    with black bars on the spare sides beyond them; Screen::width()/height() are the game
+//    area's pixels (drawable pixels, so doubled-density screens draw sharp), and the engine
+//    context hears of the bars, so the screen's safe-area insets count only past them.
 //  - An OpenGL ES 3.0 context (desktop Mesa, Android, SDL's offscreen EGL driver for tests);
 //    vsync on unless turned off. Drawing is GlRenderer's.
 //  - Input into Engine::input() as InputEvents: the mouse and the first finger down are the one
@@ -73,8 +75,11 @@ struct SdlOptions {
 
 class SdlBackend : public LoopBackend {
   public:
-    // The game's aspect, width over height.
-    static constexpr float kAspect = 9.0f / 16.0f;
+    // The shapes the game area takes, width over height: any portrait shape from 9:16 to 9:22
+    // fills the drawable; a wider one (a landscape window) gets bars beside a 9:16 picture and a
+    // taller one bars above and below a 9:22 picture.
+    static constexpr float kWidestAspect = 9.0f / 16.0f;
+    static constexpr float kTallestAspect = 9.0f / 22.0f;
 
     SdlBackend();
     ~SdlBackend() override;
