@@ -135,7 +135,7 @@ class ScreenLayout : public PlayedScene,
         PlayedScene::SetUp();
         ASSERT_TRUE(sdl.Init(HiddenSurface(size.width, size.height))) << "no offscreen GL ES 3.0";
         // The whole surface is the game area, as on a phone's full screen.
-        sdl.renderer().SetTarget(size.width, size.height, GameArea{0, 0, size.width, size.height});
+        sdl.SetTarget(size.width, size.height, GameArea{0, 0, size.width, size.height});
         ads = std::make_unique<DesktopAdNetwork>(*engine, true);
         engine->context().SetAds(ads.get());
         ASSERT_TRUE(StepUntil([&] { return ads->bannerVisible(); }));
