@@ -93,7 +93,7 @@ class CoinCounters : public PictureShots, public ::testing::WithParamInterface<C
         const Box pillBox = BoxOf(pill), iconBox = BoxOf(icon);
         Box counterInk;
         int drawn = 0;
-        for (const DrawItem& item : sdl.renderer().drawList().items()) {
+        for (const DrawItem& item : sdl.drawList().items()) {
             if (item.kind != DrawKind::Text || !item.source) continue;
             // The counter and the copies of its outline, nothing else of the group.
             if (!Under(item.source->object(), group) || item.text != counter.text) continue;

@@ -26,7 +26,7 @@ class Horizon : public vx::test::PictureShots {
         vx::SceneObject* canvas = engine->FindByName("Canvas");
         EXPECT_NE(canvas, nullptr);
         if (canvas) canvas->SetActive(false);
-        sdl.renderer().Render();
+        sdl.Render();
         vx::Texture t = Shot();
         if (canvas) canvas->SetActive(true);
         return t;

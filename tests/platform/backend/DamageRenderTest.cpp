@@ -81,7 +81,7 @@ class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Throu
         wasWhole = r.stats().wholeFrame;
         ASSERT_TRUE(backend->ReadScreen(drawn));
         r.SetDamageTracking(false);
-        r.Draw(r.drawList());
+        r.Draw(backend->drawList());
         ASSERT_TRUE(backend->ReadScreen(whole));
         r.SetDamageTracking(true);
         backend->Present();

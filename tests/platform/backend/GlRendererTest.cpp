@@ -38,7 +38,7 @@ TEST_F(Scene, BarsBesideTheGameAreaStayBlack) {
     EXPECT_EQ(backend->gameArea().width, 360);
     EXPECT_EQ(Screen::width(), 360);
     Texture whole;
-    ASSERT_TRUE(backend->renderer().ReadPixels(0, 0, 480, 640, whole));
+    ASSERT_TRUE(backend->ReadPixels(0, 0, 480, 640, whole));
     EXPECT_TRUE(RgbNear(PixelAt(whole, 30, 320), {0, 0, 0, 255}, 0));
     EXPECT_TRUE(RgbNear(PixelAt(whole, 450, 320), {0, 0, 0, 255}, 0));
     EXPECT_TRUE(RgbNear(PixelAt(whole, 240, 320), ToBytes(kSky), 1));
@@ -358,7 +358,7 @@ TEST_F(Scene, SteadyFramesAllocateNothing) {
     {
         AllocationCounter counter;
         for (int i = 0; i < 10; ++i) {
-            backend->renderer().Render();
+            backend->Render();
             backend->ReadScreen(reused);
             backend->Present();
         }

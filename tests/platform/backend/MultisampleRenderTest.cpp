@@ -60,7 +60,7 @@ TEST_F(Multisampled, OnlySamplesSmoothTheEdgesAndTheBarsStayBlack) {
         ASSERT_GT(a.x + a.width, 0);
         Texture all;
         engine->Step(1.0f / 60.0f);
-        ASSERT_TRUE(backend->renderer().ReadPixels(0, 0, 2 * a.x + a.width, a.height, all));
+        ASSERT_TRUE(backend->ReadPixels(0, 0, 2 * a.x + a.width, a.height, all));
         backend->Present();
         int barPixels = 0, lit = 0;
         for (int y = 0; y < all.height; ++y)

@@ -113,7 +113,7 @@ TEST(ScreenReaderInstall, TheBackendInstallsItsReaderWhenAttachedAndRemovesIt) {
         o.height = 160;
         ASSERT_TRUE(sdl.Init(o));
         sdl.Attach(engine);
-        EXPECT_EQ(&Context().screenReader(), &sdl.renderer());
+        EXPECT_EQ(&Context().screenReader(), &sdl);
         EXPECT_EQ(Screen::width(), 90);
         EXPECT_EQ(Screen::height(), 160);
         EXPECT_TRUE(Context().screenReader().ReadScreen(t));

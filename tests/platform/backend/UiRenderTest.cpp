@@ -329,13 +329,13 @@ TEST_F(Ui, AnOpaquePageDrawsAsTwoOpaqueHalvesDoAndLightsTheMeshesOnIt) {
     page->SetEnabled(false);
     Frame();
     const Texture halves = Frame();
-    EXPECT_TRUE(backend->renderer().drawList().view.present);
+    EXPECT_TRUE(backend->drawList().view.present);
     page->SetEnabled(true);
     left->SetEnabled(false);
     right->SetEnabled(false);
     Frame();
     const Texture whole = Frame();
-    EXPECT_FALSE(backend->renderer().drawList().view.present) << "the scene is left out";
+    EXPECT_FALSE(backend->drawList().view.present) << "the scene is left out";
     EXPECT_TRUE(whole.rgba == halves.rgba) << "the same picture";
     // The lit cube's faces differ in shade; unlit, all three would be white.
     const auto a = PixelAt(whole, 180, 300), b = PixelAt(whole, 180, 360);
@@ -533,7 +533,7 @@ TEST_F(UiText, ACountingScoreAllocatesNothingAndDrawsEachValueAsANewStringWould)
         for (int i = 100; i < 400; ++i) {
             std::snprintf(digits, sizeof digits, "%d", i);
             t->text = digits;
-            backend->renderer().Render();
+            backend->Render();
             backend->Present();
         }
         allocations = counter.count();
@@ -633,7 +633,7 @@ TEST_F(UiText, TheMeasuredInkIsWhereTheTextIsDrawnAndWrappedLinesStackUp) {
         t->align = c.align;
         const Texture& f = Frame();
         const DrawItem* item = nullptr;
-        for (const DrawItem& i : backend->renderer().drawList().items())
+        for (const DrawItem& i : backend->drawList().items())
             if (i.kind == DrawKind::Text && i.source == t) item = &i;
         ASSERT_NE(item, nullptr);
         GlRenderer::TextExtent extent, one;

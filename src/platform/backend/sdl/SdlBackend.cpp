@@ -133,7 +133,7 @@ void SdlBackend::WaitForAudio() {
 }
 
 void SdlBackend::CloseWindow() {
-    if (&Context().screenReader() == &renderer_) Context().SetScreenReader(nullptr);
+    if (&Context().screenReader() == this) Context().SetScreenReader(nullptr);
     // Engine::Current() is the live engine, so this never touches a destroyed one.
     if (attached_ && Engine::HasCurrent() && &Engine::Current() == attached_)
         attached_->SetRenderer(nullptr);
@@ -164,14 +164,14 @@ void SdlBackend::Shutdown() {
 }
 
 void SdlBackend::Attach(Engine& engine) {
-    engine.SetRenderer(&renderer_);
+    engine.SetRenderer(this);
     // The engine's context gets this backend's services, whichever of the two came first.
     EngineContext& context = engine.context();
     int dw = 0, dh = 0;
     if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
     const GameArea& area = renderer_.area();
     context.SetScreenSize(area.width, area.height, area.Bars(dw, dh));
-    context.SetScreenReader(&renderer_);
+    context.SetScreenReader(this);
     if (audioJoined_ && audio_.isOpen()) context.SetAudio(&audio_);
     attached_ = &engine;
 }
@@ -182,7 +182,12 @@ void SdlBackend::UpdateTarget() {
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     pixelsPerUnit_ = {windowWidth_ > 0 ? static_cast<float>(dw) / windowWidth_ : 1.0f,
                       windowHeight_ > 0 ? static_cast<float>(dh) / windowHeight_ : 1.0f};
-    renderer_.SetTarget(dw, dh, GameArea::Fit(dw, dh, kWidestAspect, kTallestAspect));
+    SetTarget(dw, dh, GameArea::Fit(dw, dh, kWidestAspect, kTallestAspect));
+}
+
+void SdlBackend::SetTarget(int drawableWidth, int drawableHeight, const GameArea& area) {
+    renderer_.SetTarget(drawableWidth, drawableHeight, area);
+    Context().SetScreenSize(area.width, area.height, area.Bars(drawableWidth, drawableHeight));
 }
 
 // ---- events ---------------------------------------------------------------------------------
@@ -368,9 +373,33 @@ bool SdlBackend::frameUnchanged() const {
     return renderer_.lastFrameUnchanged() && !renderer_.lastFrameDrawn();
 }
 
+bool SdlBackend::List() {
+    const GameArea& a = renderer_.area();
+    if (!attached_ || a.width <= 0 || a.height <= 0) return false;
+    builder_.Build(*attached_, glm::vec2(a.width, a.height), list_);
+    return true;
+}
+
+void SdlBackend::Render() {
+    if (!renderer_.ready() || !List()) return;
+    renderer_.Render(list_);
+}
+
+bool SdlBackend::ReadScreen(Texture& out) {
+    const GameArea& a = renderer_.area();
+    return ReadPixels(a.x, a.y, a.width, a.height, out);
+}
+
+bool SdlBackend::ReadPixels(int x, int y, int width, int height, Texture& out) {
+    // The attached engine may have gone without a word; only the live one is listed.
+    const bool live = attached_ && Engine::HasCurrent() && &Engine::Current() == attached_;
+    if (!renderer_.holdsDrawnFrame() && live && renderer_.ready() && List()) renderer_.Draw(list_);
+    return renderer_.ReadPixels(x, y, width, height, out);
+}
+
 bool SdlBackend::CapturePng(const std::string& path) {
     Texture frame;
-    if (!renderer_.ReadScreen(frame)) {
+    if (!ReadScreen(frame)) {
         Log("render: screen capture failed");
         return false;
     }

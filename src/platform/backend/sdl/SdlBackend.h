@@ -9,7 +9,8 @@
 //    area's pixels (drawable pixels, so doubled-density screens draw sharp), and the engine
 //    context hears of the bars, so the screen's safe-area insets count only past them.
 //  - An OpenGL ES 3.0 context (desktop Mesa, Android, SDL's offscreen EGL driver for tests);
-//    vsync on unless turned off. Drawing is GlRenderer's.
+//    vsync on unless turned off. The backend lists the attached engine's scene each frame
+//    (DrawListBuilder) and hands the list to GlRenderer, which draws it.
 //  - Input into Engine::input() as InputEvents: the mouse and the first finger down are the one
 //    primary pointer (SDL's touch<->mouse emulation is off, so nothing arrives twice); positions
 //    are game-area pixels from the bottom-left, mapped through the same fit as the picture.
@@ -20,11 +21,12 @@
 //    nor unfocused any more) is AppResume, each once per change. Only hiding stops the drawing.
 //    Closing the window, SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
 //  - Sound effects through SDL2_mixer (SdlAudio), the engine context's sound sink. The device is
-//  opened
-//    on a thread of its own, since probing it can take a tenth of a second, and joins the game
-//    at the first pump after it is ready; sounds before that are dropped. With no audio device
+//    opened on a thread of its own, since probing it can take a tenth of a second, and joins the
+//    game at the first pump after it is ready; sounds before that are dropped. With no audio device
 //    the game plays silent ("audio: ..." in the log).
-//  - Screen capture as the engine context's screen reader, and CapturePng() to a file.
+//  - Screen capture as the engine context's screen reader, and CapturePng() to a file: when the
+//    frame has been presented since it was drawn, or its drawing was skipped, the scene is
+//    listed and drawn again first, so a capture never reads a stale or undefined buffer.
 //  - The frame loop's backend (core/FrameLoop.h): the clock is SDL's performance counter,
 //    waits for events are SDL_WaitEventTimeout (a wake from another thread is a user event),
 //    and hidden() is the pause state above.
@@ -47,6 +49,9 @@
 
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
+#include "render/DrawList.h"
+#include "render/DrawListBuilder.h"
+#include "render/Screen.h"
 #include "sdl/GameArea.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SdlAudio.h"
@@ -73,7 +78,7 @@ struct SdlOptions {
     std::string fontFolder;  // "" is the assets' fonts folder
 };
 
-class SdlBackend : public LoopBackend {
+class SdlBackend : public LoopBackend, public FrameRenderer, public ScreenReader {
   public:
     // The shapes the game area takes, width over height: any portrait shape from 9:16 to 9:22
     // fills the drawable; a wider one (a landscape window) gets bars beside a 9:16 picture and a
@@ -105,8 +110,17 @@ class SdlBackend : public LoopBackend {
     // Why the last Init failed, in SDL's words.
     const std::string& error() const { return error_; }
 
-    // Makes `engine` draw through this backend's renderer.
+    // Makes `engine` draw through this backend's renderer, and its context capture through it.
     void Attach(Engine& engine);
+    // The drawable's size and where the game area sits in it; also sets the context's screen
+    // size. The backend sets it from the window; tests may set their own.
+    void SetTarget(int drawableWidth, int drawableHeight, const GameArea& area);
+
+    // Lists the attached engine's scene and hands the list to the renderer (the engine's step
+    // calls it).
+    void Render() override;
+    // The list of the last frame listed.
+    const DrawList& drawList() const { return list_; }
 
     // The frame loop's backend.
     void PumpEvents(Engine& engine) override;
@@ -122,7 +136,10 @@ class SdlBackend : public LoopBackend {
     // Blocks until the sound device has opened or failed (tests, benchmarks).
     void WaitForAudio();
 
-    bool ReadScreen(Texture& out) { return renderer_.ReadScreen(out); }
+    // Reads the game area of the frame drawn last (drawn again first when needed).
+    bool ReadScreen(Texture& out) override;
+    // Any region of the drawable (pixels from its bottom-left), bars included; same rules.
+    bool ReadPixels(int x, int y, int width, int height, Texture& out);
     bool CapturePng(const std::string& path);
 
     // Paused by a minimise, hide or background; back on restore, show or foreground.
@@ -134,6 +151,8 @@ class SdlBackend : public LoopBackend {
 
   private:
     void UpdateTarget();
+    // Lists the attached engine's scene into list_; false with none attached.
+    bool List();
     void HandleEvent(const SDL_Event& e, InputState& input);
     void SetPaused(bool paused, InputState& input);
     void SetFocused(bool focused, InputState& input);
@@ -155,6 +174,8 @@ class SdlBackend : public LoopBackend {
     std::atomic<bool> audioOpened_{false};  // the opener has finished
     bool audioJoined_ = true;
     Engine* attached_ = nullptr;
+    DrawListBuilder builder_;
+    DrawList list_;
 
     int windowWidth_ = 0, windowHeight_ = 0;
     glm::vec2 pixelsPerUnit_{1};
