@@ -35,7 +35,6 @@
 #include "gameplay/ScoreManager.h"
 #include "platform/backend/SdlTestSupport.h"
 #include "render/DrawList.h"
-#include "render/DrawListBuilder.h"
 #include "scene/Panels.h"
 #include "scene/ServiceScreens.h"
 #include "scene/TextOutline.h"
@@ -57,6 +56,7 @@
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
 #include "ui/Button.h"
+#include "ui/DrawListBuilder.h"
 #include "ui/RectLayout.h"
 #include "ui/Text.h"
 

@@ -11,23 +11,23 @@
 
 #include "core/Engine.h"
 #include "render/DrawList.h"
-#include "render/DrawListBuilder.h"
 #include "render/FrameDamage.h"
 #include "render/PictureId.h"
 #include "render/Screen.h"
+#include "render/Texture.h"
 #include "sdl/BackBuffer.h"
 #include "sdl/GameArea.h"
 #include "sdl/GlApi.h"
 #include "sdl/QuadBatch.h"
 #include "sdl/TextCache.h"
-#include "ui/RawImage.h"
+#include "ui/DrawListBuilder.h"
 
 namespace vx {
 
 struct Mesh;
 
 // Draws the running engine's scene into the current GL ES 3.0 context, once per frame from
-// Engine::Step: DrawListBuilder lists the frame (render/DrawListBuilder.h says in which order)
+// Engine::Step: DrawListBuilder lists the frame (ui/DrawListBuilder.h says in which order)
 // and this only draws the list:
 //  - the bars outside the game area black, the game area in the list's background colour;
 //  - the horizon's band once the opaque meshes are drawn, at the far plane, so it fills only
