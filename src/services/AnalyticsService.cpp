@@ -23,5 +23,5 @@ void AnalyticsService::Report(const std::string& sceneName) {
 
 void AnalyticsService::ReprotToUA(const std::string& eventName) {
     Keep(events, eventName);
-    vx::Context().analytics().SendCustomEvent(eventName);
+    vx::Context().Get<vx::Analytics>().SendCustomEvent(eventName);
 }

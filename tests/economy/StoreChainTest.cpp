@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/EngineContext.h"
 #include "economy/CollectionScene.h"
 #include "economy/IStoreEvents.h"
 #include "economy/UIPurchase.h"
@@ -40,7 +41,7 @@ TEST_F(CollectionScene, TheReadyChainStartsTheServicesAndShowsTheBalance) {
 
 TEST_F(CollectionScene, BeforeTheStoreIsReadyNothingIsOwnedAndTheBalanceReadsZero) {
     vx::StorePackageDouble late(vx::StorePackageDouble::Readiness::Manual);
-    engine->context().SetStore(&late);
+    engine->context().Install<vx::StorePackage>(&late);
     late.SetBalance("vc", 50);
     late.SetBalance("char4", 1);
     engine->LoadSceneNow(0);
@@ -122,7 +123,7 @@ TEST_F(CollectionScene, ARefusedRandomBuyWinsNothing) {
 TEST_F(CollectionScene, TheCoinsScreenOpensOnTheChosenCharacterAndGoesBackWhereItCameFrom) {
     Seed("vc", 37);
     Seed("char8", 1);
-    vx::SettingsStore::Get().SetString(PurchaseManager::last_player_saved, "char8");
+    vx::Context().Get<vx::SettingsStore>().SetString(PurchaseManager::last_player_saved, "char8");
     Start();
     auto* light = CameraService::Instance->directionalLight.get();
     for (bool gameOver : {false, true}) {
@@ -162,9 +163,9 @@ class StoreRestarts : public vx::test::GameFixture {
   protected:
     // One start of the game: a new engine and store on the same settings file.
     void StartGame() {
-        engine = std::make_unique<vx::Engine>();
-        desktop = std::make_unique<vx::DesktopStorePackage>(vx::SettingsStore::Get());
-        engine->context().SetStore(desktop.get());
+        Restart();
+        desktop = std::make_unique<vx::DesktopStorePackage>(vx::Context().Get<vx::SettingsStore>());
+        engine->context().Install<vx::StorePackage>(desktop.get());
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);
         grants = 0;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "PlayedScene.h"
+#include "core/EngineContext.h"
 #include "economy/IStore.h"
 #include "economy/UICharacterGift.h"
 #include "economy/UIFreeGift.h"
@@ -137,7 +138,7 @@ class ScreenLayout : public PlayedScene,
         // The whole surface is the game area, as on a phone's full screen.
         sdl.renderer().SetTarget(size.width, size.height, GameArea{0, 0, size.width, size.height});
         ads = std::make_unique<DesktopAdNetwork>(*engine, true);
-        engine->context().SetAds(ads.get());
+        engine->context().Install<AdNetwork>(ads.get());
         ASSERT_TRUE(StepUntil([&] { return ads->bannerVisible(); }));
         RestingPlace(Panels::kPlayButton);  // the home menu has come in
     }
@@ -473,7 +474,7 @@ const std::vector<ScreenCase>& Cases() {
          [](ScreenLayout& t) {
              t.ShowThumbnail();  // the two share the space above the bottom bar
              // Another game holds the data folder: the settings stay in memory.
-             SettingsStore& store = SettingsStore::Get();
+             SettingsStore& store = Context().Get<SettingsStore>();
              store.Close();
              std::string why;
              ASSERT_EQ(t.otherGame.Acquire((t.dataFolder() / "settings.lock").string(), {}, why),

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "app/DesktopServices.h"
+#include "core/EngineContext.h"
 #include "foundation/GameStatics.h"
 #include "storage/DataFolder.h"
 #include "storage/SettingsStore.h"
@@ -13,9 +16,10 @@
 
 namespace vx::test {
 
-// An engine, a data folder and a settings store of its own, a seeded random generator and the
-// game's static data as at program start (GameStatics::Reset) (the time scale is the new engine's
-// 1).
+// An engine with the desktop's services installed over a data folder and a settings store of its
+// own (app/DesktopServices.h, as the program has them), a seeded random generator and the game's
+// static data as at program start (GameStatics::Reset) (the time scale is the new engine's 1).
+// A test hands in a double over one of them with engine->context().Install<Interface>(&double).
 class GameFixture : public EngineFixture {
   protected:
     void SetUp() override {
@@ -27,18 +31,34 @@ class GameFixture : public EngineFixture {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         SetDataFolderOverride(folder.string());  // what the game writes stays in the test's folder
-        SettingsStore::Get().Open((folder / "settings.db").string());
+        settingsPath = folder / "settings.db";
+        desktopServices = std::make_unique<DesktopServices>(settingsPath.string());
+        desktopServices->Install(*engine);
         Random::Seed(1234);
         GameStatics::Reset();
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        SettingsStore::Get().Close();
+        desktopServices.reset();  // the settings store closes last
         SetDataFolderOverride("");
         std::filesystem::remove_all(folder);
     }
 
+    SettingsStore& settings() { return desktopServices->settings(); }
+
+    // A start of the program again on the same data folder: the engine goes, then its services
+    // (the settings store closes), and both are made anew, the store opening `settingsPath`.
+    void Restart() {
+        engine.reset();
+        desktopServices.reset();
+        desktopServices = std::make_unique<DesktopServices>(settingsPath.string());
+        engine = std::make_unique<Engine>();
+        desktopServices->Install(*engine);
+    }
+
     std::filesystem::path folder;
+    std::filesystem::path settingsPath;  // the settings file a start opens
+    std::unique_ptr<DesktopServices> desktopServices;
 };
 
 }  // namespace vx::test

@@ -355,10 +355,7 @@ void Engine::SetWake(std::function<void()> wake) {
 
 void Engine::DeliverPosted() {
     DeliverMessages();
-    context_.DeliverStoreNotifications();
-    context_.PollNetwork();
-    context_.DeliverPushNotifications();
-    context_.RetrySettings();
+    context_.RunFrameSteps();
 }
 
 void Engine::DeliverMessages() {
