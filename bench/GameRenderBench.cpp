@@ -23,6 +23,7 @@
 
 #include "GameBenchSupport.h"
 #include "app/Autopilot.h"
+#include "app/DesktopServices.h"
 #include "app/WindowGame.h"
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
@@ -116,7 +117,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no GL ES 3.0 context%s\n", window ? " (is DISPLAY set?)" : "");
         return 1;
     }
+    vx::DesktopServices services;
     vx::Engine engine;
+    services.Install(engine);
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
     sdl.Attach(engine);

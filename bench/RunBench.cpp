@@ -11,6 +11,7 @@
 
 #include "GameBenchSupport.h"
 #include "app/Autopilot.h"
+#include "app/DesktopServices.h"
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
 #include "gameplay/GlobalData.h"
@@ -83,7 +84,9 @@ Figures Measure(Driver& d, int frames) {
 
 int main() {
     const auto folder = bench::StartGameServices("vexlor-bench-run");
+    vx::DesktopServices services;
     vx::Engine engine;
+    services.Install(engine);
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
     Driver driver(engine);

@@ -7,6 +7,7 @@
 
 #include "app/Autopilot.h"
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "economy/IStore.h"
 #include "economy/IStoreIDS.h"
 #include "gameplay/CONSTANT.h"
@@ -38,7 +39,6 @@ bool StartServices(const Options& o) {
     CONSTANT::LEADERBOARD_ID = BuildSettings::Get("leaderboard_id");
     CONSTANT::RATE_URL = BuildSettings::Get("rate_url");
     CONSTANT::FB_PAGE = BuildSettings::Get("social_page_url");
-    SettingsStore::Get().Open();
     Random::Seed(o.seed ? *o.seed : std::random_device{}());
     return true;
 }
@@ -51,7 +51,6 @@ std::string OptionsConflict(const Options& o) {
 }
 
 ServicesStop::~ServicesStop() {
-    SettingsStore::Get().Close();
     Log("app: ends");
 }
 

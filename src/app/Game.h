@@ -25,12 +25,13 @@ struct RunResult {
 
 std::string FormatRun(const RunResult& r);
 
-// Sets up the program's services from the options: data folder, log file, build settings,
-// settings store, random seed. Returns false (with a message on stderr) when it cannot go on.
+// Sets up the process from the options: data folder, log file, build settings, random seed (the
+// services the game reaches are made after it: app/DesktopServices.h). Returns false (with a
+// message on stderr) when it cannot go on.
 bool StartServices(const Options& o);
 
-// Ends what StartServices began, last of all (after the window and the scene have gone): the
-// settings store is closed, so whatever it still holds is written before the process ends.
+// Ends what StartServices began, last of all (after the window, the scene and the services have
+// gone): the log says the program ends.
 class ServicesStop {
   public:
     ServicesStop() = default;

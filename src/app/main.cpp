@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DesktopServices.h"
 #include "app/Game.h"
 #include "app/WindowGame.h"
 #include "core/Engine.h"
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexlor: %s\n", conflict.c_str());
         return 2;
     }
+    // Made before the engine and gone after it; the settings store is closed last of all.
+    vx::DesktopServices services;
     vx::Engine engine;
+    services.Install(engine);
     // A phone's notch and corners, simulated on the desktop.
     engine.context().SetScreenInsets(o.safeArea);
     Scene0::Install(engine);

@@ -12,7 +12,7 @@
 namespace {
 
 vx::StorePackage& Store() {
-    return vx::Context().store();
+    return vx::Context().Get<vx::StorePackage>();
 }
 
 // The catalog's good of `id`, or null.

@@ -15,7 +15,7 @@ void IStoreEvents::OnWake() {
 }
 
 void IStoreEvents::OnFirstFrame() {
-    vx::StorePackage& store = vx::Context().store();
+    vx::StorePackage& store = vx::Context().Get<vx::StorePackage>();
     ready_ = store.storeReady.Subscribe([this] { OnStoreReady(); });
     balanceChanged_ =
         store.currencyBalanceChanged.Subscribe([this](const std::string& vc, int amount, int am) {

@@ -1,4 +1,5 @@
 #include "economy/IncentiveService.h"
+#include "core/EngineContext.h"
 
 #include <charconv>
 
@@ -84,11 +85,11 @@ bool IncentiveService::GetTime(const std::string& text, vx::DateTime& out) {
 }
 
 void IncentiveService::SaveCurrentTime(const std::string& key) {
-    vx::SettingsStore::Get().SetString(key, FormatTime(vx::Now()));
+    vx::Context().Get<vx::SettingsStore>().SetString(key, FormatTime(vx::Now()));
 }
 
 bool IncentiveService::IsToShowDailyOffer() {
-    const std::string stored = vx::SettingsStore::Get().GetString(DAILY_OFFER_TIME);
+    const std::string stored = vx::Context().Get<vx::SettingsStore>().GetString(DAILY_OFFER_TIME);
     vx::DateTime then;
     // A text this game did not write counts as a clock that never ran.
     if (stored.empty() || !GetTime(stored, then)) {
@@ -99,19 +100,19 @@ bool IncentiveService::IsToShowDailyOffer() {
 }
 
 bool IncentiveService::IsToShowFirstTimeOffer() {
-    return vx::SettingsStore::Get().GetInt(FIRST_TIME_OFFER) == 0;
+    return vx::Context().Get<vx::SettingsStore>().GetInt(FIRST_TIME_OFFER) == 0;
 }
 
 void IncentiveService::SetFlagToFirstTimeOffer() {
-    vx::SettingsStore::Get().SetInt(FIRST_TIME_OFFER, 1);
+    vx::Context().Get<vx::SettingsStore>().SetInt(FIRST_TIME_OFFER, 1);
 }
 
 bool IncentiveService::IsFBLiked() {
-    return vx::SettingsStore::Get().GetInt(IS_LIKED) == 1;
+    return vx::Context().Get<vx::SettingsStore>().GetInt(IS_LIKED) == 1;
 }
 
 void IncentiveService::SetFlagToFBLiked() {
-    vx::SettingsStore::Get().SetInt(IS_LIKED, 1);
+    vx::Context().Get<vx::SettingsStore>().SetInt(IS_LIKED, 1);
 }
 
 void IncentiveService::ShowCoinGetEffect() {

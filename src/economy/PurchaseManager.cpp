@@ -1,4 +1,5 @@
 #include "economy/PurchaseManager.h"
+#include "core/EngineContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,9 +223,9 @@ bool PurchaseManager::IsAlreadySet(const ItemInfo& info) const {
 }
 
 void PurchaseManager::SetLastItemName(std::string_view id) {
-    vx::SettingsStore::Get().SetString(last_player_saved, id);
+    vx::Context().Get<vx::SettingsStore>().SetString(last_player_saved, id);
 }
 
 std::string PurchaseManager::GetLastItemName() {
-    return vx::SettingsStore::Get().GetString(last_player_saved);
+    return vx::Context().Get<vx::SettingsStore>().GetString(last_player_saved);
 }

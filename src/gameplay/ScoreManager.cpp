@@ -1,4 +1,5 @@
 #include "gameplay/ScoreManager.h"
+#include "core/EngineContext.h"
 
 #include <charconv>
 #include <string_view>
@@ -41,22 +42,22 @@ void ScoreManager::ResetScore() {
 
 void ScoreManager::SetBestScore(std::function<void(bool)> isToCelebrate) {
     // Compare-and-set: no other write, here or in another instance, can lower the best.
-    isNewBest = vx::SettingsStore::Get().RaiseInt(CONSTANT::BEST_SCORE_KEY, score);
+    isNewBest = vx::Context().Get<vx::SettingsStore>().RaiseInt(CONSTANT::BEST_SCORE_KEY, score);
     if (!isNewBest) return;
     SocialService::SetScore(score);
     if (score > 5 && isToCelebrate) isToCelebrate(true);
 }
 
 int ScoreManager::GetBestScore() {
-    return vx::SettingsStore::Get().GetInt(CONSTANT::BEST_SCORE_KEY);
+    return vx::Context().Get<vx::SettingsStore>().GetInt(CONSTANT::BEST_SCORE_KEY);
 }
 
 void ScoreManager::SetLastScore() {
-    vx::SettingsStore::Get().SetInt(CONSTANT::LAST_SCORE_KEY, score);
+    vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::LAST_SCORE_KEY, score);
 }
 
 int ScoreManager::GetLastScore() {
-    return vx::SettingsStore::Get().GetInt(CONSTANT::LAST_SCORE_KEY);
+    return vx::Context().Get<vx::SettingsStore>().GetInt(CONSTANT::LAST_SCORE_KEY);
 }
 
 void ScoreManager::ShowBestScoreCelebration() {

@@ -96,11 +96,12 @@ void ServiceScreens::Make(Engine& e) {
 
 void ServiceScreens::OnWake() {
     vx::RegisterInstance(Instance, this);
-    if (Instance.get() == this) vx::Context().SetGameServicesScreens(this);
+    if (Instance.get() == this) vx::Context().Install<vx::GameServicesScreens>(this);
 }
 
 void ServiceScreens::OnDestroy() {
-    if (&vx::Context().gameServicesScreens() == this) vx::Context().SetGameServicesScreens(nullptr);
+    if (&vx::Context().Get<vx::GameServicesScreens>() == this)
+        vx::Context().Install<vx::GameServicesScreens>(nullptr);
 }
 
 bool ServiceScreens::isShown() const {

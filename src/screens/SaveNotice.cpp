@@ -1,4 +1,5 @@
 #include "screens/SaveNotice.h"
+#include "core/EngineContext.h"
 
 #include "core/SceneObject.h"
 #include "storage/SettingsStore.h"
@@ -14,6 +15,6 @@ void SaveNotice::OnFrame() {
 void SaveNotice::Show() {
     vx::SceneObject* shown = plate ? plate.get() : label ? &label->object() : nullptr;
     if (!shown) return;
-    const bool held = vx::SettingsStore::Get().inMemoryOnly();
+    const bool held = vx::Context().Get<vx::SettingsStore>().inMemoryOnly();
     if (shown->activeSelf() != held) shown->SetActive(held);
 }

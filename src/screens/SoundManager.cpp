@@ -1,4 +1,5 @@
 #include "screens/SoundManager.h"
+#include "core/EngineContext.h"
 
 #include "storage/SettingsStore.h"
 
@@ -11,13 +12,13 @@ void SoundManager::PlaySound(const vx::Handle<vx::AudioSource>& audio) {
 }
 
 void SoundManager::CheckSound() {
-    isSound = vx::SettingsStore::Get().GetInt(IS_SOUND) == 0;
+    isSound = vx::Context().Get<vx::SettingsStore>().GetInt(IS_SOUND) == 0;
     ShowIcon(isSound);
 }
 
 void SoundManager::ToggleSound(std::function<void(bool)> isSoundOn) {
     isSound = !isSound;
-    vx::SettingsStore::Get().SetInt(IS_SOUND, isSound ? 0 : 1);
+    vx::Context().Get<vx::SettingsStore>().SetInt(IS_SOUND, isSound ? 0 : 1);
     ShowIcon(isSound);
     if (isSoundOn) isSoundOn(isSound);
 }

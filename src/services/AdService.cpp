@@ -23,9 +23,10 @@ void AdService::OnWake() {
 }
 
 void AdService::Init() {
-    vx::Context().ads().Initialize([self = vx::Handle<AdService>(this)](const vx::AdInitStatus&) {
-        if (self) self->OnInitialized();
-    });
+    vx::Context().Get<vx::AdNetwork>().Initialize(
+        [self = vx::Handle<AdService>(this)](const vx::AdInitStatus&) {
+            if (self) self->OnInitialized();
+        });
     CrossPromotion::Init();
 }
 
@@ -39,8 +40,8 @@ void AdService::OnInitialized() {
 // ---- banner ---------------------------------------------------------------------------------
 
 void AdService::InitBanner() {
-    bannerView = vx::Context().ads().CreateBanner(AndroidBannerID, vx::AdSize::SmartBanner,
-                                                  vx::AdPosition::Bottom);
+    bannerView = vx::Context().Get<vx::AdNetwork>().CreateBanner(
+        AndroidBannerID, vx::AdSize::SmartBanner, vx::AdPosition::Bottom);
     bannerLoaded_ = bannerView->adLoaded.Subscribe([this] { OnBannerAdLoaded(); });
     bannerFailed_ = bannerView->adFailedToLoad.Subscribe(
         [this](const std::string&) { OnBannerAdFailedToLoad(); });
@@ -83,7 +84,7 @@ void AdService::HideBanner() {
 // ---- interstitial ---------------------------------------------------------------------------
 
 void AdService::InitInterstitial() {
-    interstitial = vx::Context().ads().CreateInterstitial(AndroidInterstitialID);
+    interstitial = vx::Context().Get<vx::AdNetwork>().CreateInterstitial(AndroidInterstitialID);
     interstitialLoaded_ = interstitial->adLoaded.Subscribe([this] { OnInterstitialAdLoaded(); });
     interstitialFailed_ = interstitial->adFailedToLoad.Subscribe(
         [this](const std::string&) { OnInterstitialAdFailedToLoad(); });
@@ -128,7 +129,7 @@ void AdService::CheckToShowFullScreenAd() {
 // ---- rewarded video -------------------------------------------------------------------------
 
 void AdService::InitRewardedAd() {
-    rewardedAd = vx::Context().ads().CreateRewardedAd(AndroidRewardedID);
+    rewardedAd = vx::Context().Get<vx::AdNetwork>().CreateRewardedAd(AndroidRewardedID);
     rewardedFailed_ = rewardedAd->adFailedToLoad.Subscribe(
         [this](const std::string&) { OnRewardedAdFailedToLoad(); });
     rewardedEarned_ = rewardedAd->userEarnedReward.Subscribe([this] { OnRewardedAdFinished(); });

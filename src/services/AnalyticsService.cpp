@@ -12,5 +12,5 @@ void AnalyticsService::Report(const std::string& sceneName) {
 }
 
 void AnalyticsService::ReprotToUA(const std::string& eventName) {
-    vx::Context().analytics().SendCustomEvent(eventName);
+    vx::Context().Get<vx::Analytics>().SendCustomEvent(eventName);
 }

@@ -73,7 +73,7 @@ void CrossPromotion::Initialize() {
     CloseThumbnail();
     // A list text kept whole by an older build becomes its digest, so the rotation goes on where
     // it was and no start reads the whole text again.
-    vx::SettingsStore& store = vx::SettingsStore::Get();
+    vx::SettingsStore& store = vx::Context().Get<vx::SettingsStore>();
     if (store.HasKey(CROSS_PROMOTION_KEY_JSON_ARRAY)) {
         const std::string stored = store.GetString(CROSS_PROMOTION_KEY_JSON_ARRAY);
         if (!PromotionList::IsDigest(stored))
@@ -130,7 +130,7 @@ vx::Sequence CrossPromotion::Get() {
 
 std::optional<CrossPromotionViewModel> CrossPromotion::GetNextPromotion(
     const std::string& listDigest, const std::vector<CrossPromotionViewModel>& list) {
-    vx::SettingsStore& store = vx::SettingsStore::Get();
+    vx::SettingsStore& store = vx::Context().Get<vx::SettingsStore>();
     int64_t start = 0;
     if (store.HasKey(CROSS_PROMOTION_KEY_JSON_ARRAY) &&
         store.GetString(CROSS_PROMOTION_KEY_JSON_ARRAY) == listDigest) {
@@ -160,7 +160,7 @@ std::optional<CrossPromotionViewModel> CrossPromotion::GetNextPromotion(
 
 bool CrossPromotion::IsAlreadyInstalled(const std::string& buildId, const std::string&) {
     vx::Log(" ********LaunchOtherApp ");
-    vx::AndroidBridge& bridge = vx::Context().androidBridge();
+    vx::AndroidBridge& bridge = vx::Context().Get<vx::AndroidBridge>();
     if (!bridge.Has(vx::DesktopPackageManager::kClassName))
         bridge.Register(vx::DesktopPackageManager::kClassName,
                         std::make_unique<vx::DesktopPackageManager>());
@@ -200,7 +200,7 @@ vx::Sequence CrossPromotion::DownloadData(std::string videoUrl,
                                           std::optional<std::string>* result) {
     vx::HttpCall call;
     call.url = std::move(videoUrl);
-    vx::HttpRequest request = vx::Context().net().Send(std::move(call));
+    vx::HttpRequest request = vx::Context().Get<vx::HttpClient>().Send(std::move(call));
     while (!request.done()) co_await vx::NextFrame{};
     const vx::HttpResponse& r = request.response();
     // An error status is a failed download too: the server's error page is no video.

@@ -15,7 +15,7 @@ vx::HttpRequest Send(vx::HttpMethod method, std::string url, std::string body,
     call.url = std::move(url);
     call.headers = {{"Content-Type", "application/json"}};
     call.body = std::move(body);
-    return vx::Context().net().Send(std::move(call));
+    return vx::Context().Get<vx::HttpClient>().Send(std::move(call));
 }
 
 }  // namespace

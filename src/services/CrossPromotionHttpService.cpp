@@ -58,14 +58,14 @@ vx::HttpLimits CrossPromotionHttpService::AnswerIgnoredLimits() {
     vx::HttpLimits ignored;
     ignored.maxResponseBytes = kIgnoredAnswerBytes;
     ignored.deadlineMilliseconds = kListDeadlineMilliseconds;
-    return vx::Context().net().limits().AtMost(ignored);
+    return vx::Context().Get<vx::HttpClient>().limits().AtMost(ignored);
 }
 
 vx::HttpLimits CrossPromotionHttpService::ListLimits() {
     vx::HttpLimits list;
     list.maxResponseBytes = JsonService::kMaxBytes;
     list.deadlineMilliseconds = kListDeadlineMilliseconds;
-    return vx::Context().net().limits().AtMost(list);
+    return vx::Context().Get<vx::HttpClient>().limits().AtMost(list);
 }
 
 vx::Sequence CrossPromotionHttpService::UpdateImpression(std::string sourceAppId,

@@ -29,18 +29,18 @@ bool NativeActivity::OnMessage(std::string_view method, std::string_view argumen
 }
 
 bool NativeActivity::IsPermitted(AndroidPermission permission) {
-    return vx::Context().androidBridge().CallStaticBool(kPermissionClass, "hasPermission",
-                                                        {GetPermissionString(permission)});
+    return vx::Context().Get<vx::AndroidBridge>().CallStaticBool(kPermissionClass, "hasPermission",
+                                                                 {GetPermissionString(permission)});
 }
 
 bool NativeActivity::IsPermissionDeniedForever(AndroidPermission permission) {
-    return vx::Context().androidBridge().CallStaticBool(
+    return vx::Context().Get<vx::AndroidBridge>().CallStaticBool(
         kPermissionClass, "isPermissionDeniedForever", {GetPermissionString(permission)});
 }
 
 void NativeActivity::RequestPremission(AndroidPermission permission) {
-    vx::Context().androidBridge().CallStatic(kPermissionClass, "requestPermission",
-                                             {GetPermissionString(permission)});
+    vx::Context().Get<vx::AndroidBridge>().CallStatic(kPermissionClass, "requestPermission",
+                                                      {GetPermissionString(permission)});
 }
 
 std::string NativeActivity::GetPermissionString(AndroidPermission permittion) {

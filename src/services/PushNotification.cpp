@@ -42,7 +42,7 @@ void PushNotification::OnFirstFrame() {
 
 void PushNotification::Init() {
     if (!Instance) return;
-    vx::PushSdk& sdk = vx::Context().push();
+    vx::PushSdk& sdk = vx::Context().Get<vx::PushSdk>();
     sdk.StartInit(Instance->appId, "")
         .HandleNotificationReceived(&PushNotification::HandleNotificationReceived)
         .HandleNotificationOpened(&PushNotification::HandleNotificationOpened)
@@ -52,7 +52,7 @@ void PushNotification::Init() {
 }
 
 void PushNotification::SetUserId(const std::string& userId) {
-    vx::Context().push().SetExternalUserId(userId);
+    vx::Context().Get<vx::PushSdk>().SetExternalUserId(userId);
 }
 
 void PushNotification::SendNotification(const std::string& userId,
@@ -61,7 +61,7 @@ void PushNotification::SendNotification(const std::string& userId,
     nlohmann::json description;
     description["contents"] = content;
     description["include_external_user_ids"] = nlohmann::json::array({userId});
-    vx::Context().push().PostNotification(
+    vx::Context().Get<vx::PushSdk>().PostNotification(
         std::move(description),
         [success](const nlohmann::json&) {
             if (success) success(true);
@@ -82,7 +82,7 @@ vx::Sequence PushNotification::SendNotification(std::string userId, std::string 
     call.headers = {{"Content-Type", "application/json"}};
     call.body = body.ToJson();
     call.limits = CrossPromotionHttpService::AnswerIgnoredLimits();
-    vx::HttpRequest request = vx::Context().net().Send(std::move(call));
+    vx::HttpRequest request = vx::Context().Get<vx::HttpClient>().Send(std::move(call));
     while (!request.done()) co_await vx::NextFrame{};
     const bool ok = request.response().ok();
     if (!ok) vx::Log("push: send failed: " + request.response().error);

@@ -17,7 +17,7 @@ void ShareAPI::ShareImage(std::string_view title, std::string_view message,
         vx::Log("social: the picture to share could not be encoded; dropped");
         return;
     }
-    vx::Context().androidBridge().CallStatic(
+    vx::Context().Get<vx::AndroidBridge>().CallStatic(
         kShareClass, "shareImage",
         {std::string(title), std::string(message), vx::Base64Encode(png)});
 }

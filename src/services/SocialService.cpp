@@ -20,12 +20,12 @@
 namespace {
 
 vx::GameServices& Services() {
-    return vx::Context().gameServices();
+    return vx::Context().Get<vx::GameServices>();
 }
 
 int32_t StoredBestScore() {
     if (ScoreManager::Instance) return ScoreManager::Instance->GetBestScore();
-    return vx::SettingsStore::Get().GetInt(CONSTANT::BEST_SCORE_KEY);
+    return vx::Context().Get<vx::SettingsStore>().GetInt(CONSTANT::BEST_SCORE_KEY);
 }
 
 void OpenNetworkProblem() {
@@ -79,11 +79,11 @@ void SocialService::UnlockAchievement(const std::string& id) {
 }
 
 bool SocialService::IsAlreadyLoggedIn() {
-    return vx::SettingsStore::Get().GetInt(IS_LOGGED_IN) == 0;
+    return vx::Context().Get<vx::SettingsStore>().GetInt(IS_LOGGED_IN) == 0;
 }
 
 void SocialService::SetLoginStatus(bool loggedIn) {
-    vx::SettingsStore::Get().SetInt(IS_LOGGED_IN, loggedIn ? 0 : 1);
+    vx::Context().Get<vx::SettingsStore>().SetInt(IS_LOGGED_IN, loggedIn ? 0 : 1);
 }
 
 void SocialService::LogOut() {
@@ -147,7 +147,7 @@ vx::Sequence SocialService::Sharing(std::string title, std::string message) {
     vx::Texture texture;
     texture.width = vx::Screen::width();
     texture.height = vx::Screen::height();
-    if (!vx::Context().screenReader().ReadScreen(texture) || texture.rgba.empty()) {
+    if (!vx::Context().Get<vx::ScreenReader>().ReadScreen(texture) || texture.rgba.empty()) {
         vx::Log("social: no drawn screen to share; the share is dropped");
         co_return;
     }

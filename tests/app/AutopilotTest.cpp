@@ -70,7 +70,7 @@ class AutopilotHome : public vx::test::GameFixture {};
 
 TEST_F(AutopilotHome, ClosesTheInterstitialThenGoesHome) {
     vx::DesktopAdNetwork ads(*engine, true);
-    engine->context().SetAds(&ads);
+    engine->context().Install<vx::AdNetwork>(&ads);
     Scene0::Install(*engine);
     engine->LoadSceneNow(0);
     Autopilot pilot(0);  // every run falls at once

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "app/DesktopServices.h"
+#include "core/EngineContext.h"
 #include "core/FrameLoop.h"
 #include "foundation/GameStatics.h"
 #include "gameplay/CONSTANT.h"
@@ -51,7 +53,7 @@ class GameServicesWindow : public ::testing::Test {
         loop.reset();
         sdl.Shutdown();
         engine.reset();
-        SettingsStore::Get().Close();
+        desktop.reset();
         SetDataFolderOverride("");
         BuildSettings::Load(VEXLOR_ASSETS "/build-settings.json");
         display.Stop();
@@ -71,10 +73,11 @@ class GameServicesWindow : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         SetDataFolderOverride(folder.string());
         ASSERT_TRUE(BuildSettings::Load(VEXLOR_ASSETS "/build-settings.json"));
-        SettingsStore::Get().Open((folder / "settings.db").string());
+        desktop = std::make_unique<DesktopServices>((folder / "settings.db").string());
         GameStatics::Reset();
         CONSTANT::LEADERBOARD_ID = BuildSettings::Get("leaderboard_id");
         engine = std::make_unique<Engine>();
+        desktop->Install(*engine);
         SdlOptions o;
         o.vsync = false;
         o.audio = false;
@@ -120,6 +123,7 @@ class GameServicesWindow : public ::testing::Test {
 
     test::VirtualDisplay display;
     fs::path folder;
+    std::unique_ptr<DesktopServices> desktop;  // made before the engine, gone after it
     std::unique_ptr<Engine> engine;
     SdlBackend sdl;
     std::unique_ptr<FrameLoop> loop;

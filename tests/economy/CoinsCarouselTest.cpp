@@ -12,9 +12,9 @@
 #include "economy/UIPurchase.h"
 #include "platform/ui/UiDriver.h"
 #include "render/DrawList.h"
-#include "render/DrawListBuilder.h"
 #include "render/Mesh.h"
 #include "screens/UI.h"
+#include "ui/DrawListBuilder.h"
 #include "ui/RectLayout.h"
 #include "ui/RectTransform.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "economy/IStore.h"
 #include "economy/ItemInfo.h"
 #include "economy/PurchaseManager.h"
@@ -31,7 +32,7 @@ class CollectionScene : public GameFixture {
         ScoreManager::score = 0;
         ScoreManager::currentRuby = 0;
         GameManager::isToStartGame = false;
-        engine->context().SetStore(&store);
+        engine->context().Install<StorePackage>(&store);
         Scene0::Install(*engine);
     }
     void TearDown() override {
@@ -61,7 +62,7 @@ class CollectionScene : public GameFixture {
         return Template(id);
     }
     static std::string Saved() {
-        return SettingsStore::Get().GetString(PurchaseManager::last_player_saved);
+        return Context().Get<SettingsStore>().GetString(PurchaseManager::last_player_saved);
     }
     // The mesh the cube wears now, to compare with a character's.
     static const Mesh* Worn() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EngineContext.h"
 #include "economy/GiftScene.h"
 #include "ui/Text.h"
 #include "ui/UIParticleSystem.h"
@@ -152,11 +153,11 @@ TEST_F(FreeGift, TheClockAndTheFirstTimeFlagAreWrittenWhenTheOpeningStarts) {
     UIFreeGift& gift = OpenFreeGift();
     EXPECT_EQ(Stored(IncentiveService::DAILY_OFFER_TIME), "2026_3_7_9_5_2")
         << "the first game over started the clock";
-    EXPECT_EQ(vx::SettingsStore::Get().GetInt(IncentiveService::FIRST_TIME_OFFER), 0);
+    EXPECT_EQ(vx::Context().Get<vx::SettingsStore>().GetInt(IncentiveService::FIRST_TIME_OFFER), 0);
     vx::SetClockOverride(kStart + 5h + 4min);
     Tap(gift.UIGiftBox);
     EXPECT_EQ(Stored(IncentiveService::DAILY_OFFER_TIME), "2026_3_7_14_9_2");
-    EXPECT_EQ(vx::SettingsStore::Get().GetInt(IncentiveService::FIRST_TIME_OFFER), 1);
+    EXPECT_EQ(vx::Context().Get<vx::SettingsStore>().GetInt(IncentiveService::FIRST_TIME_OFFER), 1);
     EXPECT_EQ(IStore::GetBalance("vc"), 0) << "the coins come a second later";
     vx::SetClockOverride(kStart + 5h + 4min + 1s);
     Step(kSecond);

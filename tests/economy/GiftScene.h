@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EngineContext.h"
 #include "economy/CollectionScene.h"
 #include "economy/IncentiveService.h"
 #include "economy/UICharacterGift.h"
@@ -33,7 +34,7 @@ class GiftScene : public CollectionScene {
         SetClockOverride(kStart);
         // No rewarded video loads unless a test lets it.
         ads.rewarded = AdNetworkDouble::Answer::Never;
-        engine->context().SetAds(&ads);
+        engine->context().Install<AdNetwork>(&ads);
     }
     void TearDown() override {
         CollectionScene::TearDown();  // the scene goes first, then its ad network
@@ -103,11 +104,13 @@ class GiftScene : public CollectionScene {
         EXPECT_TRUE(UICharacterGift::Instance) << "the character box opens no panel";
         return *UICharacterGift::Instance;
     }
-    static std::string Stored(const char* key) { return SettingsStore::Get().GetString(key); }
+    static std::string Stored(const char* key) {
+        return Context().Get<SettingsStore>().GetString(key);
+    }
     static void GiftTakenAt(Clock::time_point when) {
-        SettingsStore::Get().SetString(IncentiveService::DAILY_OFFER_TIME,
-                                       IncentiveService::FormatTime(ToLocal(when)));
-        SettingsStore::Get().SetInt(IncentiveService::FIRST_TIME_OFFER, 1);
+        Context().Get<SettingsStore>().SetString(IncentiveService::DAILY_OFFER_TIME,
+                                                 IncentiveService::FormatTime(ToLocal(when)));
+        Context().Get<SettingsStore>().SetInt(IncentiveService::FIRST_TIME_OFFER, 1);
     }
     // Every character owned but `except` ("" for none).
     void OwnAllBut(const std::string& except) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EngineContext.h"
 #include "economy/GiftScene.h"
 #include "services/AdService.h"
 
@@ -31,7 +32,7 @@ TEST_P(OffersAfterARun, ByWhatTheDeviceHolds) {
     if (c.video) ads.rewarded = vx::AdNetworkDouble::Answer::Fill;
     if (c.giftTakenHoursAgo >= 0) GiftTakenAt(kStart - std::chrono::hours(c.giftTakenHoursAgo));
     if (c.allOwned) OwnAllBut("");
-    if (c.liked) vx::SettingsStore::Get().SetInt(IncentiveService::IS_LIKED, 1);
+    if (c.liked) vx::Context().Get<vx::SettingsStore>().SetInt(IncentiveService::IS_LIKED, 1);
     Seed("vc", c.coins);
     Start();
     Step(5);  // the ad network starts and answers the first loads
@@ -127,8 +128,9 @@ TEST_F(OfferRules, TheFirstDecisionStartsTheGiftClockAndTheStoreReadyOneDoesNot)
 }
 
 TEST_F(OfferRules, AStoredTimeTheGameDidNotWriteStartsTheClockAgain) {
-    vx::SettingsStore::Get().SetString(IncentiveService::DAILY_OFFER_TIME, "2019_3_7");
-    vx::SettingsStore::Get().SetInt(IncentiveService::FIRST_TIME_OFFER, 1);
+    vx::Context().Get<vx::SettingsStore>().SetString(IncentiveService::DAILY_OFFER_TIME,
+                                                     "2019_3_7");
+    vx::Context().Get<vx::SettingsStore>().SetInt(IncentiveService::FIRST_TIME_OFFER, 1);
     Start();
     GameOver();
     EXPECT_EQ(Offers(), (std::vector<bool>{false, false, false, true}));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EngineContext.h"
 #include "economy/CollectionScene.h"
 #include "economy/UIPurchase.h"
 #include "platform/sys/SysTestSupport.h"
@@ -34,7 +35,9 @@ TEST_P(Select, TapOnACharacter) {
     const SelectCase& c = GetParam();
     Seed("vc", c.coins);
     if (c.owned) Seed("char5", 1);
-    if (c.chosen) vx::SettingsStore::Get().SetString(PurchaseManager::last_player_saved, "char5");
+    if (c.chosen)
+        vx::Context().Get<vx::SettingsStore>().SetString(PurchaseManager::last_player_saved,
+                                                         "char5");
     if (c.storeRefuses) store.refuseBuys = "the shop is closed";
     Start();
     UI::Instance->ActivePanel(UI::Instance->purchasePagePrefab);
@@ -117,7 +120,7 @@ class DoubledStore final : public vx::StorePackage {
 TEST(Wallet, OnlyABalanceOfExactlyOneIsOwned) {
     vx::Engine engine;
     DoubledStore store;
-    engine.context().SetStore(&store);
+    engine.context().Install<vx::StorePackage>(&store);
     EXPECT_FALSE(IStore::IsPurchased("char5"));
     EXPECT_EQ(IStore::GetBalance("char5"), 2);
 }

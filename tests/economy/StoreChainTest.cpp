@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/EngineContext.h"
 #include "economy/CollectionScene.h"
 #include "economy/IStoreEvents.h"
 #include "economy/UIPurchase.h"
@@ -33,8 +34,8 @@ class ReadyChain : public CollectionScene {
   protected:
     void SetUp() override {
         CollectionScene::SetUp();
-        engine->context().SetAds(&ads);
-        engine->context().SetPush(&push);
+        engine->context().Install<vx::AdNetwork>(&ads);
+        engine->context().Install<vx::PushSdk>(&push);
     }
     // How often the promotion's list fetch started: with no web API address each start says so.
     size_t PromotionFetches() const {
@@ -64,7 +65,7 @@ TEST_F(ReadyChain, StartsTheServicesAndShowsTheBalance) {
 
 TEST_F(ReadyChain, BeforeTheStoreIsReadyNothingIsOwnedAndTheBalanceReadsZeroAndNoAdStarts) {
     vx::StorePackageDouble late(vx::StorePackageDouble::Readiness::Manual);
-    engine->context().SetStore(&late);
+    engine->context().Install<vx::StorePackage>(&late);
     late.SetBalance("vc", 50);
     late.SetBalance("char4", 1);
     engine->LoadSceneNow(0);
@@ -148,7 +149,7 @@ TEST_F(CollectionScene, ARefusedRandomBuyWinsNothing) {
 TEST_F(CollectionScene, TheCoinsScreenOpensOnTheChosenCharacterAndGoesBackWhereItCameFrom) {
     Seed("vc", 37);
     Seed("char8", 1);
-    vx::SettingsStore::Get().SetString(PurchaseManager::last_player_saved, "char8");
+    vx::Context().Get<vx::SettingsStore>().SetString(PurchaseManager::last_player_saved, "char8");
     Start();
     auto* light = CameraService::Instance->directionalLight.get();
     for (bool gameOver : {false, true}) {
@@ -188,9 +189,9 @@ class StoreRestarts : public vx::test::GameFixture {
   protected:
     // One start of the game: a new engine and store on the same settings file.
     void StartGame() {
-        engine = std::make_unique<vx::Engine>();
-        desktop = std::make_unique<vx::DesktopStorePackage>(vx::SettingsStore::Get());
-        engine->context().SetStore(desktop.get());
+        Restart();
+        desktop = std::make_unique<vx::DesktopStorePackage>(vx::Context().Get<vx::SettingsStore>());
+        engine->context().Install<vx::StorePackage>(desktop.get());
         Scene0::Install(*engine);
         engine->LoadSceneNow(0);
         grants = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RunScene.h"
+#include "core/EngineContext.h"
 #include "core/Time.h"
 #include "gameplay/CONSTANT.h"
 #include "gameplay/GlobalData.h"
@@ -20,7 +21,9 @@ class GameFlow : public vx::test::RunScene {
         GlobalData::isInGamePlay = GlobalData::isToStartTap = GlobalData::isToSwitch = v;
         GlobalData::isGameOver = GlobalData::isInPause = v;
     }
-    static int Stored(const char* key) { return vx::SettingsStore::Get().GetInt(key); }
+    static int Stored(const char* key) {
+        return vx::Context().Get<vx::SettingsStore>().GetInt(key);
+    }
 };
 
 TEST_F(GameFlow, TheFirstFrameResetsTheRunAndShowsTheHomeMenu) {
@@ -70,7 +73,7 @@ TEST_F(GameFlow, GameOverSavesTheScoresAndCelebratesOnlyANewBestAboveFive) {
         SCOPED_TRACE(testing::Message() << c.best << " -> " << c.score);
         TearDown();
         SetUp();
-        vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, c.best);
+        vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, c.best);
         StartRun();
         Step();
         ScoreManager::score = c.score;

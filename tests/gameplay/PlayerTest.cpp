@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "RunScene.h"
+#include "core/EngineContext.h"
 #include "core/Time.h"
 #include "economy/ItemInfo.h"
 #include "gameplay/CameraService.h"
@@ -443,7 +444,8 @@ TEST_F(Characters, OnItsFirstFrameThePlayerPutsOnTheSavedCharacter) {
         characters = {MakeCharacter("char1", vx::Color(1)), MakeCharacter("char2", vx::Color(1))};
         AddCollection();
         if (*c.saved)
-            vx::SettingsStore::Get().SetString(PurchaseManager::last_player_saved, c.saved);
+            vx::Context().Get<vx::SettingsStore>().SetString(PurchaseManager::last_player_saved,
+                                                             c.saved);
         Build();
         EXPECT_EQ(MeshChild(), nullptr);
         Step();

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "RunScene.h"
+#include "core/EngineContext.h"
 #include "gameplay/CONSTANT.h"
 #include "sdk/GameServicesDouble.h"
 #include "storage/SettingsStore.h"
@@ -15,7 +16,7 @@ class ScoreTest : public vx::test::RunScene {
   protected:
     void SetUp() override {
         RunScene::SetUp();
-        engine->context().SetGameServices(&services);
+        engine->context().Install<vx::GameServices>(&services);
         CONSTANT::LEADERBOARD_ID = "CgkIvexlor00leader";
         Build();
         Step();
@@ -26,7 +27,9 @@ class ScoreTest : public vx::test::RunScene {
         ASSERT_TRUE(services.authenticated());
     }
     vx::GameServicesDouble services{vx::GameServicesDouble::SignIn::Never};
-    static int Stored(const char* key) { return vx::SettingsStore::Get().GetInt(key); }
+    static int Stored(const char* key) {
+        return vx::Context().Get<vx::SettingsStore>().GetInt(key);
+    }
     glm::vec3 TextScale() const { return scoreText->transform().localScale(); }
 };
 
@@ -47,8 +50,9 @@ TEST_F(ScoreTest, ANewBestIsStoredAndPostedAndCelebratedOnlyAboveFive) {
     SignIn();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " -> " << c.score);
-        vx::SettingsStore::Get().DeleteKey(CONSTANT::BEST_SCORE_KEY);
-        if (c.stored >= 0) vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, c.stored);
+        vx::Context().Get<vx::SettingsStore>().DeleteKey(CONSTANT::BEST_SCORE_KEY);
+        if (c.stored >= 0)
+            vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, c.stored);
         services.scores.clear();
         ScoreManager::score = c.score;
         std::vector<bool> calls;
@@ -70,7 +74,7 @@ TEST_F(ScoreTest, SignedOutANewBestIsStoredButNotPosted) {
 }
 
 TEST_F(ScoreTest, TheLastScoreIsStoredWhateverTheBest) {
-    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 50);
+    vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, 50);
     for (int s : {12, 0, 70}) {
         ScoreManager::score = s;
         score->SetLastScore();
@@ -114,7 +118,7 @@ TEST_F(ScoreTest, ResetScoreShowsZero) {
 }
 
 TEST_F(ScoreTest, TheGameOverScreenShowsTheBestScoreOnlyWhenItExists) {
-    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 42);
+    vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, 42);
     score->SetScoreToGameOverUI();
     EXPECT_FALSE(bestText->object().activeSelf());
     EXPECT_EQ(bestText->text, "");

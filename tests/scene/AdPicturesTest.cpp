@@ -30,7 +30,7 @@ class AdPictures : public vx::test::PictureShots {
     void SetUp() override {
         PictureShots::SetUp();
         ads = std::make_unique<DesktopAdNetwork>(*engine, true);
-        engine->context().SetAds(ads.get());
+        engine->context().Install<vx::AdNetwork>(ads.get());
         for (int i = 0; i < 120 && !ads->bannerVisible(); ++i) Frame();
         ASSERT_TRUE(ads->bannerVisible());
     }
@@ -89,7 +89,7 @@ class BannerInPlay : public vx::test::GameFixture {};
 
 TEST_F(BannerInPlay, AllocatesNothingPerFrame) {
     DesktopAdNetwork ads(*engine, true);
-    engine->context().SetAds(&ads);
+    engine->context().Install<vx::AdNetwork>(&ads);
     Scene0::Install(*engine);
     engine->LoadSceneNow(0);
     Autopilot pilot;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameWindow.h"
+#include "core/EngineContext.h"
 #include "economy/IStore.h"
 #include "economy/ItemInfo.h"
 #include "economy/PurchaseManager.h"
@@ -104,7 +105,8 @@ TEST_F(CoinsWindow, ALockedCharacterBoughtOnTheCoinsScreenIsWornInTheNextRun) {
     EXPECT_EQ(UIPurchase::Instance->currency->text, std::to_string(coins - 100));
     EXPECT_FALSE(second->GetComponent<ItemInfo>()->locker->activeSelf());
     EXPECT_EQ(sounds.count(SoundBank::Clip("celebrate")), celebrations + 1);
-    EXPECT_EQ(vx::SettingsStore::Get().GetString(PurchaseManager::last_player_saved), "char2");
+    EXPECT_EQ(vx::Context().Get<vx::SettingsStore>().GetString(PurchaseManager::last_player_saved),
+              "char2");
     const vx::Mesh* bought = MeshOf(second->GetComponent<ItemInfo>()->itemMeshObject.get());
 
     // A click on a character at the side chooses it and brings it to the middle; a click on the
@@ -116,8 +118,9 @@ TEST_F(CoinsWindow, ALockedCharacterBoughtOnTheCoinsScreenIsWornInTheNextRun) {
         Click(side.x, side.y);
         ASSERT_TRUE(RunUntil([&] { return snap->minItemNum == index && snap->glideTarget < 0; }, 3))
             << item->name() << " comes to the middle";
-        EXPECT_EQ(vx::SettingsStore::Get().GetString(PurchaseManager::last_player_saved),
-                  item->name());
+        EXPECT_EQ(
+            vx::Context().Get<vx::SettingsStore>().GetString(PurchaseManager::last_player_saved),
+            item->name());
         EXPECT_EQ(MeshOf(Player::Instance->mesh.get()),
                   MeshOf(item->GetComponent<ItemInfo>()->itemMeshObject.get()));
     }

@@ -5,6 +5,7 @@
 #include "PictureShots.h"
 #include "app/Autopilot.h"
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "gameplay/CONSTANT.h"
 #include "gameplay/CameraService.h"
 #include "gameplay/Platform.h"
@@ -89,7 +90,7 @@ TEST_F(FinishedPicture, GameOverPages) {
 }
 
 TEST_F(FinishedPicture, GameOverWithANewBest) {
-    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 8);
+    vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, 8);
     Play();
     Frame(20);
     ScoreManager::score = 12;

@@ -7,6 +7,7 @@
 
 #include "PlayedScene.h"
 #include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "gameplay/CONSTANT.h"
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
@@ -58,7 +59,7 @@ class NewBestCases : public NewBest, public ::testing::WithParamInterface<BestCa
 
 TEST_P(NewBestCases, ShowsExactlyWhenTheRunBeatTheBest) {
     const BestCase c = GetParam();
-    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, c.storedBest);
+    vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, c.storedBest);
     ASSERT_NE(Line(), nullptr);
     EXPECT_FALSE(Shown()) << "not in play";
     RunTo(c.runScore);
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewBestCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewBest, TheNextRunShowsItOnlyIfItBeatsTheNewBest) {
-    vx::SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 5);
+    vx::Context().Get<vx::SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, 5);
     RunTo(9);
     ASSERT_TRUE(Shown());
     // Coming back to the game-over screen from the coins screen, it is still that run's.
@@ -102,7 +103,7 @@ TEST_F(NewBest, TheNextRunShowsItOnlyIfItBeatsTheNewBest) {
     ASSERT_TRUE(StepUntil([] { return UIGameOver::Instance.get() != nullptr; }));
     Step(30);
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(vx::SettingsStore::Get().GetInt(CONSTANT::BEST_SCORE_KEY), 9);
+    EXPECT_EQ(vx::Context().Get<vx::SettingsStore>().GetInt(CONSTANT::BEST_SCORE_KEY), 9);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ColourMeasures.h"
 #include "PlayedScene.h"
+#include "core/EngineContext.h"
 #include "gameplay/ColorBank.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalData.h"
@@ -38,7 +39,7 @@ class SaveNoticeOnHome : public vx::test::GameFixture {
     bool Shown() const { return notice->label->object().activeInHierarchy(); }
     // Another game takes the data folder: the settings stay in memory from the next change on.
     void HoldTheFolder() {
-        auto& store = vx::SettingsStore::Get();
+        auto& store = vx::Context().Get<vx::SettingsStore>();
         store.Close();
         std::string why;
         ASSERT_EQ(other.Acquire((folder / "settings.lock").string(), {}, why),
@@ -61,7 +62,7 @@ TEST_F(SaveNoticeOnHome, ShowsOnlyWhileTheSettingsAreHeldInMemoryAndTheRetriesCl
     EXPECT_FALSE(Shown()) << "the file is in use";
 
     HoldTheFolder();
-    auto& store = vx::SettingsStore::Get();
+    auto& store = vx::Context().Get<vx::SettingsStore>();
     EXPECT_TRUE(Shown());
     EXPECT_EQ(notice->label->text, SaveNotice::kText);
     Step(5);
@@ -128,7 +129,7 @@ class HeldSettingsOnGameOver : public vx::test::PlayedScene {
 };
 
 TEST_F(HeldSettingsOnGameOver, TheHeldChangesLandOnceTheFileIsFreeWithoutTheHomeMenu) {
-    auto& store = vx::SettingsStore::Get();
+    auto& store = vx::Context().Get<vx::SettingsStore>();
     const std::string path = (folder / "settings.db").string();
     GameManager::Instance->DoPlay();
     ASSERT_TRUE(StepUntil([] {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "PlayedScene.h"
+#include "core/EngineContext.h"
 #include "economy/IStore.h"
 #include "economy/UICharacterGift.h"
 #include "economy/UIFreeGift.h"
@@ -38,7 +39,6 @@
 #include "gameplay/ScoreManager.h"
 #include "platform/backend/SdlTestSupport.h"
 #include "render/DrawList.h"
-#include "render/DrawListBuilder.h"
 #include "scene/Panels.h"
 #include "scene/ServiceScreens.h"
 #include "scene/TextOutline.h"
@@ -60,6 +60,7 @@
 #include "storage/SettingsStore.h"
 #include "sys/BuildSettings.h"
 #include "ui/Button.h"
+#include "ui/DrawListBuilder.h"
 #include "ui/EventSystem.h"
 #include "ui/RectLayout.h"
 #include "ui/Text.h"
@@ -149,7 +150,7 @@ class ScreenLayout : public PlayedScene,
         ASSERT_EQ(sdl.gameArea(), (GameArea{0, 0, size.width, size.height}));
         engine->context().SetScreenInsets(size.insets);
         ads = std::make_unique<DesktopAdNetwork>(*engine, true);
-        engine->context().SetAds(ads.get());
+        engine->context().Install<AdNetwork>(ads.get());
         ASSERT_TRUE(StepUntil([&] { return ads->bannerVisible(); }));
         RestingPlace(Panels::kPlayButton);  // the home menu has come in
     }
@@ -501,7 +502,7 @@ const std::vector<ScreenCase>& Cases() {
          [](ScreenLayout& t) {
              t.ShowThumbnail();  // the two share the space above the bottom bar
              // Another game holds the data folder: the settings stay in memory.
-             SettingsStore& store = SettingsStore::Get();
+             SettingsStore& store = Context().Get<SettingsStore>();
              store.Close();
              std::string why;
              ASSERT_EQ(t.otherGame.Acquire((t.dataFolder() / "settings.lock").string(), {}, why),

@@ -29,7 +29,7 @@ class ServiceScreensShots : public PictureShots {
         PictureShots::SetUp();
         CONSTANT::LEADERBOARD_ID = "CgkIvexlor00leader";
         Frame(30);  // signed in at start (the first start), the home menu in
-        ASSERT_TRUE(Context().gameServices().authenticated());
+        ASSERT_TRUE(Context().Get<GameServices>().authenticated());
         ASSERT_TRUE(ServiceScreens::Instance);
         screens = ServiceScreens::Instance.get();
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/EngineContext.h"
 #include "media/AudioSource.h"
 #include "screens/SoundManager.h"
 #include "storage/SettingsStore.h"
@@ -28,8 +29,9 @@ class SoundManagerScene : public vx::test::GameFixture {
         SoundManager::soundIcon = icon;
     }
     std::optional<int> stored() {
-        if (!vx::SettingsStore::Get().HasKey(SoundManager::IS_SOUND)) return std::nullopt;
-        return vx::SettingsStore::Get().GetInt(SoundManager::IS_SOUND);
+        if (!vx::Context().Get<vx::SettingsStore>().HasKey(SoundManager::IS_SOUND))
+            return std::nullopt;
+        return vx::Context().Get<vx::SettingsStore>().GetInt(SoundManager::IS_SOUND);
     }
 
     SoundManager* manager = nullptr;
@@ -56,9 +58,9 @@ TEST_F(SoundManagerScene, CheckSoundReadsTheStoredValueAsTheOppositeOfTheFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
         if (c.stored)
-            vx::SettingsStore::Get().SetInt(SoundManager::IS_SOUND, *c.stored);
+            vx::Context().Get<vx::SettingsStore>().SetInt(SoundManager::IS_SOUND, *c.stored);
         else
-            vx::SettingsStore::Get().DeleteKey(SoundManager::IS_SOUND);
+            vx::Context().Get<vx::SettingsStore>().DeleteKey(SoundManager::IS_SOUND);
         SoundManager::isSound = !c.on;
         icon->sprite = vx::PictureId::None;
 

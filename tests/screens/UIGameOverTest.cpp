@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScreensScene.h"
+#include "core/EngineContext.h"
 #include "economy/ItemInfo.h"
 #include "gameplay/GlobalData.h"
 #include "storage/SettingsStore.h"
@@ -41,7 +42,7 @@ class GameOverScreen : public ScreensScene {
 
 TEST_F(GameOverScreen, ItTurnsTheCountersWhiteMovesTheScoreAndSlidesItsBarIn) {
     scoreText->color = rubyText->color = Color(0.9f, 0.2f, 0.2f, 1);
-    SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 42);
+    Context().Get<SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, 42);
     UIGameOver* s = Show();
     ASSERT_TRUE(s);
     Text* best = ScoreManager::Instance->UIBestScore.get();
@@ -98,9 +99,9 @@ TEST_F(GameOverScreen, TheOffersShownAreTheOnesDue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsStore::Get().SetString(IncentiveService::DAILY_OFFER_TIME, "");
-        SettingsStore::Get().SetInt(IncentiveService::FIRST_TIME_OFFER, 0);
-        SettingsStore::Get().SetInt(IncentiveService::IS_LIKED, c.liked ? 1 : 0);
+        Context().Get<SettingsStore>().SetString(IncentiveService::DAILY_OFFER_TIME, "");
+        Context().Get<SettingsStore>().SetInt(IncentiveService::FIRST_TIME_OFFER, 0);
+        Context().Get<SettingsStore>().SetInt(IncentiveService::IS_LIKED, c.liked ? 1 : 0);
         if (c.giftTaken) GiftTaken();
         const int have = IStore::GetBalance("vc");
         if (have < c.coins) IStore::Give("vc", c.coins - have);

@@ -139,7 +139,7 @@ TEST_F(HomeMenu, RateOpensTheStorePageOnlyForAWebAddress) {
 
 TEST_F(HomeMenu, LeaderboardAndAchievementsOpenAfterASignInAndAFailedOneShowsTheNetworkProblem) {
     GameServicesDouble services(GameServicesDouble::SignIn::Fail);
-    engine->context().SetGameServices(&services);
+    engine->context().Install<GameServices>(&services);
     menu->Leaderboard();
     Step();
     EXPECT_EQ(services.leaderboardShown, 0);
@@ -154,7 +154,7 @@ TEST_F(HomeMenu, LeaderboardAndAchievementsOpenAfterASignInAndAFailedOneShowsThe
     EXPECT_EQ(services.leaderboardShown, 1) << "signed in already: at once";
     EXPECT_EQ(services.authenticateCalls, 2);
     EXPECT_EQ(PopUpsOpened(), 1);
-    engine->context().SetGameServices(nullptr);
+    engine->context().Install<GameServices>(nullptr);
 }
 
 }  // namespace

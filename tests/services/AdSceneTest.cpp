@@ -24,7 +24,7 @@ class AdScene : public vx::test::CollectionScene {
   protected:
     void SetUp() override {
         CollectionScene::SetUp();
-        engine->context().SetAds(&network);
+        engine->context().Install<vx::AdNetwork>(&network);
     }
     bool StepUntil(const std::function<bool()>& done, int limit = 1200) {
         for (int f = 0; f < limit; ++f) {

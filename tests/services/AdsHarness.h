@@ -20,7 +20,7 @@ class AdsHarness : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         ScoreManager::score = 0;
-        engine->context().SetAds(&network);
+        engine->context().Install<AdNetwork>(&network);
         service = engine->Create("AdService")->AddComponent<AdService>();
         service->AndroidBannerID = "banner-unit";
         service->AndroidInterstitialID = "interstitial-unit";

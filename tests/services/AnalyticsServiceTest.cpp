@@ -18,7 +18,7 @@ class Statistics : public vx::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine->context().SetAnalytics(&sent);
+        engine->context().Install<vx::Analytics>(&sent);
     }
     vx::RecordingAnalytics sent;
 };

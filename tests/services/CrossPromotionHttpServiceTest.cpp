@@ -195,10 +195,10 @@ TEST_F(CrossPromotionHttpServiceTest, ARunnerThatGoesMidRequestGetsNoCallbackAnd
         kAppId, kAccessKey, [&](const std::string&) { ++calls; },
         [&](const std::string&) { ++calls; }));
     StepUntil([&] { return server->requestCount() == 1; });
-    ASSERT_EQ(engine->context().net().activeCount(), 1u);
+    ASSERT_EQ(engine->context().Get<vx::HttpClient>().activeCount(), 1u);
     engine->Destroy(&host->object());
     Step();
-    EXPECT_EQ(engine->context().net().activeCount(), 0u);
+    EXPECT_EQ(engine->context().Get<vx::HttpClient>().activeCount(), 0u);
     server->ReleaseStalls();
     Step(10);
     EXPECT_EQ(calls, 0);

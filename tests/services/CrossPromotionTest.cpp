@@ -61,7 +61,7 @@ class CrossPromotionTest : public vx::test::WebApiScene {
         vx::BuildSettings::Set("cross_promotion_access_key", kAccessKey);
         bridge.Register(vx::DesktopPackageManager::kClassName,
                         std::make_unique<Installed>(&installed));
-        engine->context().SetAndroidBridge(&bridge);
+        engine->context().Install<vx::AndroidBridge>(&bridge);
         vx::Application::SetUrlLauncher([this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -81,7 +81,8 @@ class CrossPromotionTest : public vx::test::WebApiScene {
     void Quiet() {
         int calm = 0;
         StepUntil([&] {
-            calm = engine->context().net().activeCount() == 0 && !promotion->readingList()
+            calm = engine->context().Get<vx::HttpClient>().activeCount() == 0 &&
+                           !promotion->readingList()
                        ? calm + 1
                        : 0;
             return calm >= 5;
@@ -137,7 +138,8 @@ TEST_F(CrossPromotionTest, TheServersListRotatesOnePlacePerStartPastAnInstalledG
         Restart();
     }
     EXPECT_EQ(chosen, (std::vector<std::string>{"a", "b", "c", "a", "c"}));
-    EXPECT_EQ(vx::SettingsStore::Get().GetInt(CrossPromotion::THUMBNAIL_INDEX_KEY), 2);
+    EXPECT_EQ(vx::Context().Get<vx::SettingsStore>().GetInt(CrossPromotion::THUMBNAIL_INDEX_KEY),
+              2);
     EXPECT_EQ(server->requestsTo("/v1/Crosspromotion/app/").size(), 5u) << "one list per start";
     EXPECT_EQ(server->requestsTo("/video/").size(), 2u) << "the entries with a clip";
     EXPECT_EQ(LinesWith(" ********LaunchOtherApp ").size(), 6u);
@@ -171,7 +173,7 @@ TEST_F(CrossPromotionTest, TheRotationKeepsItsPlaceOnlyForTheSameText) {
         {"a negative index", abc, -9, abc, "a", 0},
         {"an empty list", abc, 1, "[]", "", 0},
     };
-    vx::SettingsStore& store = vx::SettingsStore::Get();
+    vx::SettingsStore& store = vx::Context().Get<vx::SettingsStore>();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         store.DeleteKey(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY);
@@ -400,7 +402,7 @@ TEST_F(CrossPromotionTest, TheInstalledTestAsksTheBridgeAndSurvivesItsThrow) {
 
 TEST_F(CrossPromotionTest, AWholeListTextKeptByAnOlderBuildBecomesItsDigestAndKeepsItsPlace) {
     const std::string list = server->DefaultPromotionList();
-    vx::SettingsStore& store = vx::SettingsStore::Get();
+    vx::SettingsStore& store = vx::Context().Get<vx::SettingsStore>();
     store.SetString(CrossPromotion::CROSS_PROMOTION_KEY_JSON_ARRAY, list);
     store.SetInt(CrossPromotion::THUMBNAIL_INDEX_KEY, 0);
     Restart();
@@ -454,7 +456,7 @@ TEST_F(CrossPromotionTest, HostileListsAreBoundedAndTheFramesGoOn) {
         {"too many records", List(many), Switch{}, "",
          "promotion: the list is refused: more than 64 records"},
     };
-    vx::SettingsStore& store = vx::SettingsStore::Get();
+    vx::SettingsStore& store = vx::Context().Get<vx::SettingsStore>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server->SetPromotionList(c.body);
@@ -491,7 +493,7 @@ TEST_F(CrossPromotionTest, HostileListsAreBoundedAndTheFramesGoOn) {
 TEST_F(CrossPromotionTest, AListThatTricklesEndsAtItsDeadlineWhileTheFramesGoOn) {
     vx::HttpLimits limits;
     limits.deadlineMilliseconds = 1500;
-    engine->context().net().SetLimits(limits);
+    engine->context().Get<vx::HttpClient>().SetLimits(limits);
     EXPECT_EQ(CrossPromotionHttpService::ListLimits().deadlineMilliseconds, 1500)
         << "no looser than the client's";
     server->SetSwitch("/v1/", Switch{0, false, false, true});
@@ -504,7 +506,7 @@ TEST_F(CrossPromotionTest, AListThatTricklesEndsAtItsDeadlineWhileTheFramesGoOn)
         << lines[0];
     EXPECT_FALSE(promotion->promotion);
     vx::HttpLimits shipped;
-    engine->context().net().SetLimits(shipped);
+    engine->context().Get<vx::HttpClient>().SetLimits(shipped);
     EXPECT_EQ(CrossPromotionHttpService::ListLimits().deadlineMilliseconds,
               CrossPromotionHttpService::kListDeadlineMilliseconds);
     EXPECT_EQ(CrossPromotionHttpService::ListLimits().maxResponseBytes, JsonService::kMaxBytes);

@@ -118,7 +118,7 @@ TEST_F(PermissionShare, ASecondNativeActivityGoesAndTheFirstKeepsReceivingAcross
 }
 
 TEST_F(PermissionShare, WithoutADrawnScreenTheShareIsLoggedAndDropped) {
-    engine->context().SetScreenReader(nullptr);  // headless: nothing is drawn
+    engine->context().Install<ScreenReader>(nullptr);  // headless: nothing is drawn
     std::vector<std::string> lines;
     SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
     permission->granted = true;

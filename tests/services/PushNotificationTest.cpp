@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/EngineContext.h"
 #include "core/SceneObject.h"
 #include "sdk/DesktopPushSdk.h"
 #include "sdk/PushPayloadReader.h"
@@ -55,7 +56,7 @@ class PushNotificationTest : public vx::test::WebApiScene {
 
 TEST_F(PushNotificationTest, InitOnTheFirstFrameAndAgainRegistersTheSameWayWithNoDisplayInFocus) {
     vx::PushSdkDouble sdk;
-    engine->context().SetPush(&sdk);
+    engine->context().Install<vx::PushSdk>(&sdk);
     PushNotification* push = MakePush();
     EXPECT_EQ(push->appId, kPushAppId);  // the build setting
     ASSERT_EQ(sdk.inits.size(), 1u);
@@ -75,12 +76,12 @@ TEST_F(PushNotificationTest, InitOnTheFirstFrameAndAgainRegistersTheSameWayWithN
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].message, "hello");
     EXPECT_EQ(heard[0].data, (nlohmann::json{{"k", 1}}));
-    engine->context().SetPush(nullptr);
+    engine->context().Install<vx::PushSdk>(nullptr);
 }
 
 TEST_F(PushNotificationTest, OnlyANotificationWithAdditionalDataReachesTheListener) {
     vx::PushSdkDouble sdk;
-    engine->context().SetPush(&sdk);
+    engine->context().Install<vx::PushSdk>(&sdk);
     MakePush();
     sdk.Receive({"t", "no data", std::nullopt});
     sdk.Open({"t", "no data either", std::nullopt});
@@ -92,12 +93,12 @@ TEST_F(PushNotificationTest, OnlyANotificationWithAdditionalDataReachesTheListen
     PushNotification::OnNotificationRecieved = NotificationRecieved{};
     sdk.Receive({"", "unheard", nlohmann::json{{"a", "b"}}});
     EXPECT_EQ(heard.size(), 1u);
-    engine->context().SetPush(nullptr);
+    engine->context().Install<vx::PushSdk>(nullptr);
 }
 
 TEST_F(PushNotificationTest, AHandlerRaisedOnAnotherThreadRunsOnTheMainLoop) {
     vx::PushSdkDouble sdk;
-    engine->context().SetPush(&sdk);
+    engine->context().Install<vx::PushSdk>(&sdk);
     MakePush();
     std::thread sdkThread([&] { sdk.Receive({"", "from afar", nlohmann::json{{"n", 2}}}); });
     sdkThread.join();
@@ -106,12 +107,12 @@ TEST_F(PushNotificationTest, AHandlerRaisedOnAnotherThreadRunsOnTheMainLoop) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].thread, std::this_thread::get_id());
     EXPECT_EQ(heard[0].message, "from afar");
-    engine->context().SetPush(nullptr);
+    engine->context().Install<vx::PushSdk>(nullptr);
 }
 
 TEST_F(PushNotificationTest, TheSdkSendDescribesOneRecipientAndAnswersAsTheSdkDid) {
     vx::PushSdkDouble sdk;
-    engine->context().SetPush(&sdk);
+    engine->context().Install<vx::PushSdk>(&sdk);
     MakePush();
     std::vector<bool> answers;
     for (auto answer :
@@ -128,7 +129,7 @@ TEST_F(PushNotificationTest, TheSdkSendDescribesOneRecipientAndAnswersAsTheSdkDi
                                             {"include_external_user_ids", {"player-9"}}}));
     PushNotification::SetUserId("me-1");
     EXPECT_EQ(sdk.externalUserIds, std::vector<std::string>{"me-1"});
-    engine->context().SetPush(nullptr);
+    engine->context().Install<vx::PushSdk>(nullptr);
 }
 
 TEST_F(PushNotificationTest, TheWebSendPostsItsBodyCompactWithTheKeysInOrder) {
@@ -159,7 +160,7 @@ TEST_F(PushNotificationTest, AWebSendThatFailsAnswersFalseWithOneLogLine) {
 // The desktop's own SDK, over the test's settings store.
 TEST_F(PushNotificationTest, OnTheDesktopInitTwiceAndAReloadLeaveOneRegistration) {
     PushNotification* push = MakePush();
-    auto& desktop = static_cast<vx::DesktopPushSdk&>(engine->context().push());
+    auto& desktop = static_cast<vx::DesktopPushSdk&>(engine->context().Get<vx::PushSdk>());
     ASSERT_TRUE(desktop.registered());
     const std::string device = desktop.deviceId();
     EXPECT_EQ(device.size(), 32u);
@@ -171,7 +172,7 @@ TEST_F(PushNotificationTest, OnTheDesktopInitTwiceAndAReloadLeaveOneRegistration
     EXPECT_EQ(desktop.inFocusDisplaying(), vx::PushInFocusDisplay::None);
 
     // The registration lasts: a new SDK over the same store finds the same device.
-    vx::DesktopPushSdk again(vx::SettingsStore::Get());
+    vx::DesktopPushSdk again(vx::Context().Get<vx::SettingsStore>());
     EXPECT_EQ(again.deviceId(), device);
     EXPECT_FALSE(again.registered());  // until it is initialised
 }
@@ -180,7 +181,7 @@ TEST_F(PushNotificationTest, OnTheDesktopANotificationToOurOwnIdArrivesOnALaterF
     MakePush();
     PushNotification::Init();  // twice, as with the store-ready chain
     PushNotification::SetUserId("player-1");
-    auto& desktop = static_cast<vx::DesktopPushSdk&>(engine->context().push());
+    auto& desktop = static_cast<vx::DesktopPushSdk&>(engine->context().Get<vx::PushSdk>());
     EXPECT_EQ(desktop.externalUserId(), "player-1");
 
     std::vector<bool> answers;
@@ -188,7 +189,7 @@ TEST_F(PushNotificationTest, OnTheDesktopANotificationToOurOwnIdArrivesOnALaterF
                                   {"headings", {{"en", "Vexlor"}}},
                                   {"data", {{"gift", "char7"}}},
                                   {"include_external_user_ids", {"player-1"}}};
-    engine->context().push().PostNotification(
+    engine->context().Get<vx::PushSdk>().PostNotification(
         description, [&](const nlohmann::json&) { answers.push_back(true); },
         [&](const nlohmann::json&) { answers.push_back(false); });
     EXPECT_TRUE(answers.empty());

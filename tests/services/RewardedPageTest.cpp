@@ -38,7 +38,7 @@ class RewardedPage : public vx::test::CollectionScene,
     void SetUp() override {
         CollectionScene::SetUp();
         ads = std::make_unique<DesktopAdNetwork>(*engine, true);
-        engine->context().SetAds(ads.get());
+        engine->context().Install<vx::AdNetwork>(ads.get());
     }
     void TearDown() override {
         CollectionScene::TearDown();  // the scene goes before its ad network

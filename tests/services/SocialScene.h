@@ -95,10 +95,10 @@ class SocialScene : public GameFixture {
         share = s.get();
         bridge->Register("nembra.nativeactivity.Permission", std::move(p));
         bridge->Register("nembra.nativeactivity.NativeShare", std::move(s));
-        engine = std::make_unique<Engine>();
-        engine->context().SetGameServices(services.get());
-        engine->context().SetAndroidBridge(bridge.get());
-        engine->context().SetScreenReader(&reader);
+        Restart();
+        engine->context().Install<GameServices>(services.get());
+        engine->context().Install<AndroidBridge>(bridge.get());
+        engine->context().Install<ScreenReader>(&reader);
         UsePhoneScreen();
         CONSTANT::LEADERBOARD_ID = BuildSettings::Get("leaderboard_id");
         SoundManager::isSound = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SocialScene.h"
+#include "core/EngineContext.h"
 #include "gameplay/CONSTANT.h"
 #include "gameplay/GlobalData.h"
 #include "screens/PopUp.h"
@@ -23,7 +24,7 @@ class SignIn : public test::SocialScene {
   protected:
     // -1: absent.
     static int Flag() {
-        SettingsStore& s = SettingsStore::Get();
+        SettingsStore& s = Context().Get<SettingsStore>();
         return s.HasKey(SocialService::IS_LOGGED_IN) ? s.GetInt(SocialService::IS_LOGGED_IN) : -1;
     }
     bool NetworkProblemShown() const {
@@ -67,9 +68,9 @@ TEST_F(SignIn, OverRestartsTheFlagDecidesWhetherAStartTriesAndTheLeaderboardPres
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A fresh data folder for each sequence of starts.
-        SettingsStore::Get().Open(
-            (folder / ("start" + std::to_string(folderIndex++) + ".db")).string());
-        SettingsStore::Get().SetInt(CONSTANT::BEST_SCORE_KEY, 12);
+        settingsPath = folder / ("start" + std::to_string(folderIndex++) + ".db");
+        Restart();
+        Context().Get<SettingsStore>().SetInt(CONSTANT::BEST_SCORE_KEY, 12);
         int k = 0;
         for (const Run& run : c.runs) {
             SCOPED_TRACE(testing::Message() << "start " << ++k);
@@ -161,10 +162,10 @@ TEST_F(Achievements, OnlyAnExactThresholdScoreUnlocksAndOnlyWhenSignedIn) {
 
 TEST_F(Achievements, TheCheckEachFrameAllocatesNothing) {
     // The desktop's own services: a report of an unlocked one ends in a lookup.
-    DesktopGameServices desktop(SettingsStore::Get(),
+    DesktopGameServices desktop(Context().Get<SettingsStore>(),
                                 DesktopGameServices::Console::FromBuildSettings());
     Start(S::Succeed);
-    engine->context().SetGameServices(&desktop);
+    engine->context().Install<GameServices>(&desktop);
     desktop.Activate();
     desktop.Authenticate(nullptr);
     SocialService* social = SocialService::Instance.get();
@@ -178,7 +179,7 @@ TEST_F(Achievements, TheCheckEachFrameAllocatesNothing) {
         for (int i = 0; i < 200; ++i) social->OnFrame();
         EXPECT_EQ(counter.count(), 0u) << score;
     }
-    engine->context().SetGameServices(services.get());
+    engine->context().Install<GameServices>(services.get());
 }
 
 }  // namespace

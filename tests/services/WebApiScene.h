@@ -34,6 +34,8 @@ class WebApiScene : public GameFixture {
         BuildSettings::Set("ca_bundle", server->caBundle());
         BuildSettings::Set("push_app_id", kPushAppId);
         BuildSettings::Set("package_id", kPackageId);
+        // The installed client was made before the authority was named.
+        engine->context().Get<HttpClient>().SetCaBundle(server->caBundle());
         host = engine->Create("Runner")->AddComponent<Runner>();
         SetLogSink([this](std::string_view line) { logged.emplace_back(line); });
     }
@@ -43,11 +45,13 @@ class WebApiScene : public GameFixture {
         for (size_t i = 0; i < saved.size(); ++i) BuildSettings::Set(kKeys[i], saved[i]);
     }
     // Short time-outs for the stall cases.
-    void Impatient() { engine->context().net().SetLimits(HttpLimits{5, 1, 1, 1 << 20}); }
+    void Impatient() {
+        engine->context().Get<HttpClient>().SetLimits(HttpLimits{5, 1, 1, 1 << 20});
+    }
     int StepUntil(const std::function<bool()>& done) { return test::StepUntil(*engine, done); }
     // Steps until the client has nothing running.
     int Settle() {
-        return StepUntil([&] { return engine->context().net().activeCount() == 0; });
+        return StepUntil([&] { return engine->context().Get<HttpClient>().activeCount() == 0; });
     }
     std::vector<std::string> LinesWith(const std::string& text) const {
         std::vector<std::string> out;

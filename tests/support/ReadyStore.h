@@ -10,7 +10,7 @@ namespace vx::test {
 // a frame after a start, for scenes built without them.
 inline void ReadyStore() {
     static const IStoreCredits catalog;
-    StorePackage& store = Context().store();
+    StorePackage& store = Context().Get<StorePackage>();
     store.Initialize(catalog);
     store.DeliverNotifications();
 }

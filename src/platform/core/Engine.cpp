@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "sys/Application.h"
 #include "sys/Log.h"
 
 namespace vx {
@@ -15,9 +16,11 @@ Engine::Engine() : context_(*this) {
     destroyQueue_.reserve(64);
     objects_.reserve(1024);
     owned_.reserve(1024);
+    Application::SetQuitHandler([](int code) { Engine::Current().RequestQuit(code); });
 }
 
 Engine::~Engine() {
+    Application::SetQuitHandler(nullptr);
     // Sequences hold their hosts: end them before any object goes.
     for (SceneObject* o : objects_)
         for (auto& c : o->components_) scheduler_.StopAllOf(*c);
@@ -352,10 +355,7 @@ void Engine::SetWake(std::function<void()> wake) {
 
 void Engine::DeliverPosted() {
     DeliverMessages();
-    context_.DeliverStoreNotifications();
-    context_.PollNetwork();
-    context_.DeliverPushNotifications();
-    context_.RetrySettings();
+    context_.RunFrameSteps();
 }
 
 void Engine::DeliverMessages() {

@@ -105,8 +105,9 @@ class Engine {
     // it ends the frame loop's wait for events (the loop sets it for its lifetime). It must not
     // post itself.
     void SetWake(std::function<void()> wake);
-    // The frame's delivery point on its own: scene messages and posted tasks, the store's
-    // notifications, the network's poll, the push notifications and the settings store's retry.
+    // The frame's delivery point on its own: scene messages and posted tasks, then the installed
+    // services' frame steps (EngineContext::RunFrameSteps: the store's notifications, the
+    // network's poll, the push notifications and the settings store's retry).
     // Every frame runs it after input; a hidden window's loop runs it on every wake, with no
     // frame, so what other threads send still arrives while nothing is drawn.
     void DeliverPosted();

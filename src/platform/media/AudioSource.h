@@ -8,10 +8,12 @@
 namespace vx {
 
 // Where sounds reach the speakers. The SDL backend installs one in the engine context
-// (Context().audio()); headless runs have none, and their sounds go nowhere.
+// (Context().Get<AudioOutput>()); headless runs have none, and their sounds go nowhere.
 class AudioOutput {
   public:
     virtual ~AudioOutput() = default;
+    // Reached as Context().Get<AudioOutput>(); with none installed, one that plays nothing.
+    static AudioOutput& Absent();
     virtual void Play(const AudioClip& clip, float volume) = 0;
 };
 

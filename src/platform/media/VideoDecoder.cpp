@@ -18,8 +18,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "render/Texture.h"
 #include "sys/ThreadReaper.h"
-#include "ui/RawImage.h"
 
 namespace vx {
 

@@ -3,8 +3,8 @@
 #include "core/EngineContext.h"
 #include "core/Time.h"
 #include "media/VideoDecoder.h"
+#include "render/Texture.h"
 #include "sys/Log.h"
-#include "ui/RawImage.h"
 
 namespace vx {
 

@@ -37,6 +37,11 @@ class HttpClient {
 
     // A client that refuses every request at once ("no engine is running"); the null context's.
     static HttpClient& Offline();
+    // Reached as Context().Get<HttpClient>(); with none installed, the offline one. Polled once
+    // a frame, after the store's notifications.
+    static HttpClient& Absent() { return Offline(); }
+    static constexpr int kFrameStep = 1;
+    void EachFrame() { Poll(); }
 
   private:
     friend class HttpRequest;

@@ -12,8 +12,8 @@
 #include "render/Color.h"
 #include "render/ParticleSystem.h"
 #include "render/PictureId.h"
-#include "ui/RectLayout.h"
-#include "ui/Text.h"
+#include "render/RectFrame.h"
+#include "render/TextStyle.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "render/Mesh.h"
-#include "ui/RawImage.h"
+#include "render/Texture.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/PictureId.h"
-#include "ui/RawImage.h"
+#include "render/Texture.h"
 
 namespace vx {
 

@@ -8,9 +8,9 @@
 
 #include <zlib.h>
 
+#include "render/Texture.h"
 #include "sys/Log.h"
 #include "sys/PrivateFile.h"
-#include "ui/RawImage.h"
 
 namespace vx {
 

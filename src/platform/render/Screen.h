@@ -14,11 +14,13 @@ struct Screen {
 };
 
 // Reads the game area of the frame drawn last into a texture (RGBA, rows bottom-up). The SDL
-// backend installs one in the engine context (Context().screenReader()); headless runs have none,
-// so a capture there reads as failed.
+// backend installs one in the engine context (Context().Get<ScreenReader>()); headless runs have
+// none, so a capture there reads as failed.
 class ScreenReader {
   public:
     virtual ~ScreenReader() = default;
+    // Reached as Context().Get<ScreenReader>(); with none installed, one whose every read fails.
+    static ScreenReader& Absent();
     virtual bool ReadScreen(Texture& out) = 0;
 };
 

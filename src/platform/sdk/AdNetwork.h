@@ -31,6 +31,9 @@ struct AdInitStatus {
 class AdNetwork {
   public:
     virtual ~AdNetwork() = default;
+    // Reached as Context().Get<AdNetwork>(); with none installed, a network that never starts,
+    // so no ad is ever made.
+    static AdNetwork& Absent();
 
     virtual void Initialize(std::function<void(const AdInitStatus&)> done) = 0;
     virtual std::shared_ptr<BannerView> CreateBanner(std::string_view adUnitId, AdSize size,

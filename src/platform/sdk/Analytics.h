@@ -11,6 +11,8 @@ namespace vx {
 class Analytics {
   public:
     virtual ~Analytics() = default;
+    // Reached as Context().Get<Analytics>(); with none installed, statistics go nowhere.
+    static Analytics& Absent();
     virtual void LogScreen(std::string_view screenName) = 0;
     virtual void SendCustomEvent(std::string_view eventName) = 0;
 };

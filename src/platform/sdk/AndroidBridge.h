@@ -23,6 +23,9 @@ class AndroidClass {
 // answers "": nothing is thrown into the game.
 class AndroidBridge {
   public:
+    // Reached as Context().Get<AndroidBridge>(); with none installed, one that serves nothing.
+    static AndroidBridge& Absent();
+
     // Serves `className` with `impl` from now on (replacing one served before).
     void Register(std::string className, std::unique_ptr<AndroidClass> impl);
     bool Has(std::string_view className) const;

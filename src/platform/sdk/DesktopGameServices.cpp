@@ -172,7 +172,7 @@ void DesktopGameServices::ShowLeaderboardUI() {
         return;
     }
     const std::string id = console_.leaderboards.empty() ? "" : console_.leaderboards.front();
-    Context().gameServicesScreens().ShowLeaderboard(playerName(), Board(id));
+    Context().Get<GameServicesScreens>().ShowLeaderboard(playerName(), Board(id));
 }
 
 void DesktopGameServices::ShowAchievementsUI() {
@@ -180,7 +180,7 @@ void DesktopGameServices::ShowAchievementsUI() {
         Log("gs: the achievements need a signed-in player");
         return;
     }
-    Context().gameServicesScreens().ShowAchievements(Achievements());
+    Context().Get<GameServicesScreens>().ShowAchievements(Achievements());
 }
 
 void DesktopGameServices::SignOut() {

@@ -25,6 +25,9 @@ class GameServices {
     using Answer = std::function<void(bool)>;
 
     virtual ~GameServices() = default;
+    // Reached as Context().Get<GameServices>(); with none installed, ones where nothing signs
+    // in, every report is dropped and no screen opens.
+    static GameServices& Absent();
 
     // Makes this the platform the game reports to.
     virtual void Activate() = 0;

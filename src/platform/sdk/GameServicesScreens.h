@@ -21,10 +21,12 @@ struct AchievementRow {
 };
 
 // Draws the account's screens for the desktop's game services; the game installs one
-// (EngineContext::SetGameServicesScreens). Each screen stays until the player leaves it.
+// (Context().Install<GameServicesScreens>). Each screen stays until the player leaves it.
 class GameServicesScreens {
   public:
     virtual ~GameServicesScreens() = default;
+    // Reached as Context().Get<GameServicesScreens>(); with none installed, one that only logs.
+    static GameServicesScreens& Absent();
     virtual void ShowLeaderboard(std::string_view player,
                                  const std::vector<LeaderboardRow>& rows) = 0;
     virtual void ShowAchievements(const std::vector<AchievementRow>& rows) = 0;

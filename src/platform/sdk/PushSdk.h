@@ -76,6 +76,13 @@ class PushSdk {
 
     virtual ~PushSdk() = default;
 
+    // Reached as Context().Get<PushSdk>(); with none installed, one where nothing registers,
+    // nothing arrives and every post fails on the next delivery.
+    static PushSdk& Absent();
+    // Its notifications are delivered once a frame, after the network's poll.
+    static constexpr int kFrameStep = 2;
+    void EachFrame() { DeliverNotifications(); }
+
     Builder StartInit(std::string appId, std::string senderProjectNumber = {}) {
         return Builder(*this, {std::move(appId), std::move(senderProjectNumber), {}, {}});
     }

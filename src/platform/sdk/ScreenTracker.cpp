@@ -11,7 +11,7 @@ ScreenTracker* ScreenTracker::Instance() {
 }
 
 void ScreenTracker::LogScreen(std::string_view screenName) {
-    Context().analytics().LogScreen(screenName);
+    Context().Get<Analytics>().LogScreen(screenName);
 }
 
 }  // namespace vx

@@ -43,6 +43,13 @@ class StorePackage {
   public:
     virtual ~StorePackage() = default;
 
+    // Reached as Context().Get<StorePackage>(); with none installed, one that is never ready, so
+    // every balance reads 0 and every change is refused.
+    static StorePackage& Absent();
+    // Its notifications are delivered once a frame, first of the services.
+    static constexpr int kFrameStep = 0;
+    void EachFrame() { DeliverNotifications(); }
+
     virtual void Initialize(const StoreAssets& assets) = 0;
     virtual bool initialized() const = 0;
     virtual int GetBalance(std::string_view itemId) const = 0;

@@ -173,13 +173,16 @@ SettingsStore::~SettingsStore() {
     Close();
 }
 
-SettingsStore& SettingsStore::Get() {
-    static SettingsStore store;
+SettingsStore::SettingsStore(FilelessTag) : fileless_(true) {}
+
+SettingsStore& SettingsStore::Absent() {
+    static SettingsStore store{FilelessTag{}};
     return store;
 }
 
 bool SettingsStore::Open(const std::string& path) {
     Lock lock(mutex_);
+    if (fileless_) return false;
     return OpenLocked(path.empty() ? (fs::path(DataFolder()) / "settings.db").string() : path);
 }
 
@@ -247,7 +250,8 @@ void SettingsStore::CloseLocked() {
 }
 
 void SettingsStore::EnsureOpen() {
-    if (mode_ == Mode::Closed) OpenLocked((fs::path(DataFolder()) / "settings.db").string());
+    if (mode_ == Mode::Closed && !fileless_)
+        OpenLocked((fs::path(DataFolder()) / "settings.db").string());
 }
 
 void SettingsStore::Detach(bool clean) {
@@ -565,6 +569,7 @@ void SettingsStore::Apply(const Op& op, Values& into) {
 
 void SettingsStore::Change(Op op) {
     Apply(op, values_);
+    if (fileless_) return;
     const auto sameKey = [&](const Op& o) {
         return o.kind != OpKind::DeleteAll && o.key == op.key;
     };
@@ -702,26 +707,5 @@ bool SettingsStore::Transact(const std::function<void()>& writes) {
     Flush();
     return mode_ == Mode::File && held_.empty();
 }
-
-namespace Settings {
-int GetInt(std::string_view key) {
-    return SettingsStore::Get().GetInt(key);
-}
-void SetInt(std::string_view key, int64_t value) {
-    SettingsStore::Get().SetInt(key, value);
-}
-std::string GetString(std::string_view key) {
-    return SettingsStore::Get().GetString(key);
-}
-void SetString(std::string_view key, std::string_view value) {
-    SettingsStore::Get().SetString(key, value);
-}
-bool HasKey(std::string_view key) {
-    return SettingsStore::Get().HasKey(key);
-}
-void DeleteKey(std::string_view key) {
-    SettingsStore::Get().DeleteKey(key);
-}
-}  // namespace Settings
 
 }  // namespace vx

@@ -18,7 +18,8 @@ namespace vx {
 // The game's key-value settings: integers (64-bit) and strings under text keys, in SQLite (WAL,
 // synchronous=FULL). A key holds one kind of value: reading it as the other kind gives 0 or "",
 // and setting it as the other kind replaces it. Nothing is thrown; safe from any thread. Used
-// before Open, it opens DataFolder()/settings.db.
+// before Open, it opens DataFolder()/settings.db. The game's store is reached through the
+// engine's context (Context().Get<SettingsStore>(); the program installs it).
 //
 // Every value lives in memory and every change goes to the file at once, committed before the
 // call returns. The file is never thrown away for a failure it may recover from:
@@ -42,8 +43,12 @@ class SettingsStore {
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // The game's store.
-    static SettingsStore& Get();
+    // Reached as Context().Get<SettingsStore>(); with none installed, one that keeps its values
+    // in memory and never touches a file (it opens none, and holds nothing for one).
+    static SettingsStore& Absent();
+    // The engine lets it try its file again once a frame (Tick), after the other services.
+    static constexpr int kFrameStep = 3;
+    void EachFrame() { Tick(); }
 
     // Opens (or creates) the database at `path`; empty is DataFolder()/settings.db. Closes the
     // one open before. False when the file cannot be written now (the store then runs in
@@ -61,7 +66,7 @@ class SettingsStore {
     size_t heldChanges() const;
 
     // Tries the file again now if it is due (cheap otherwise); the engine calls it every frame
-    // (EngineContext::RetrySettings), whatever screen is up.
+    // (EachFrame), whatever screen is up.
     void Tick();
     // Tries the file again now; true when it is in use and every held change is written.
     bool RetryNow();
@@ -93,6 +98,9 @@ class SettingsStore {
     bool Transact(const std::function<void()>& writes);
 
   private:
+    struct FilelessTag {};
+    explicit SettingsStore(FilelessTag);
+
     struct Value {
         enum Kind { Other, Int, Text } kind = Other;  // Other: a row with neither value
         int64_t number = 0;
@@ -148,9 +156,10 @@ class SettingsStore {
     std::chrono::steady_clock::time_point lastTry_{};
     std::chrono::milliseconds retryInterval_{3000};
     std::chrono::milliseconds openingWait_{0};  // SQLite's busy time-out while attaching
+    bool fileless_ = false;                     // the absent store: values in memory only
 };
 
-// Shorthands for SettingsStore::Get().
+// Shorthands for the context's store (Context().Get<SettingsStore>()).
 namespace Settings {
 int GetInt(std::string_view key);
 void SetInt(std::string_view key, int64_t value);

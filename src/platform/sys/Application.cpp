@@ -4,17 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 
-#include "core/Engine.h"
 #include "sys/Log.h"
 
 namespace vx::Application {
 
 namespace {
 
+constinit std::atomic<void (*)(int)> g_quit{nullptr};
 std::mutex g_launcherMutex;
 std::function<bool(const std::string&)> g_launcher;
 
@@ -98,7 +99,11 @@ bool LaunchWithXdgOpen(const std::string& url) {
 }  // namespace
 
 void Quit(int code) {
-    if (Engine::HasCurrent()) Engine::Current().RequestQuit(code);
+    if (void (*quit)(int) = g_quit.load()) quit(code);
+}
+
+void SetQuitHandler(void (*handler)(int code)) {
+    g_quit.store(handler);
 }
 
 bool OpenUrl(const std::string& url) {

@@ -7,6 +7,8 @@ namespace vx::Application {
 
 // Asks the running engine to end after this frame with `code`; nothing happens without one.
 void Quit(int code = 0);
+// What Quit calls: the running engine sets it for its lifetime; null (the default) ignores Quit.
+void SetQuitHandler(void (*handler)(int code));
 
 // Opens an http:// or https:// address in the system browser. Any other address is refused and
 // logged. The browser is started without a shell, the address as its one argument, and with

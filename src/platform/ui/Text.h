@@ -4,15 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "render/TextStyle.h"
 #include "sys/Utf8.h"
 #include "ui/Graphic.h"
 
 namespace vx {
-
-enum class TextAlign { Left, Center, Right };
-
-// The typeface a text is set in: body text, or the display face of titles and numbers.
-enum class TextFace : uint8_t { Body, Display };
 
 class Text : public ComponentOf<Text, Graphic> {
   public:

@@ -101,9 +101,9 @@ TEST_F(Capture, CapturedFrameRoundTripsThroughAPngFile) {
 
 TEST(ScreenReaderInstall, TheBackendInstallsItsReaderWhenAttachedAndRemovesIt) {
     Texture t;
-    EXPECT_FALSE(Context().screenReader().ReadScreen(t)) << "no engine: every read fails";
+    EXPECT_FALSE(Context().Get<ScreenReader>().ReadScreen(t)) << "no engine: every read fails";
     Engine engine;
-    EXPECT_FALSE(Context().screenReader().ReadScreen(t)) << "headless: none installed";
+    EXPECT_FALSE(Context().Get<ScreenReader>().ReadScreen(t)) << "headless: none installed";
     {
         SdlBackend sdl;
         SdlOptions o;
@@ -113,14 +113,15 @@ TEST(ScreenReaderInstall, TheBackendInstallsItsReaderWhenAttachedAndRemovesIt) {
         o.height = 160;
         ASSERT_TRUE(sdl.Init(o));
         sdl.Attach(engine);
-        EXPECT_EQ(&Context().screenReader(), &sdl);
+        EXPECT_EQ(&Context().Get<ScreenReader>(), &sdl);
         EXPECT_EQ(Screen::width(), 90);
         EXPECT_EQ(Screen::height(), 160);
-        EXPECT_TRUE(Context().screenReader().ReadScreen(t));
+        EXPECT_TRUE(Context().Get<ScreenReader>().ReadScreen(t));
         EXPECT_EQ(t.width, 90);
         EXPECT_EQ(t.height, 160);
     }
-    EXPECT_FALSE(Context().screenReader().ReadScreen(t)) << "the backend took its reader along";
+    EXPECT_FALSE(Context().Get<ScreenReader>().ReadScreen(t))
+        << "the backend took its reader along";
 }
 
 }  // namespace

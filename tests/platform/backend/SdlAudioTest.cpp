@@ -56,7 +56,7 @@ TEST(SdlAudio, SoundsBeyondTheChannelsAreDropped) {
 }
 
 TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
-    AudioOutput& silent = Context().audio();  // no engine: the sink that plays nothing
+    AudioOutput& silent = Context().Get<AudioOutput>();  // no engine: the sink that plays nothing
     {
         SdlBackend sdl;
         SdlOptions o;
@@ -66,22 +66,23 @@ TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
         Engine engine;
         ASSERT_TRUE(sdl.Init(o));
         // The device opens on a thread of its own; the game gets it at the pump after that.
-        for (int i = 0; i < 5000 && &Context().audio() != &sdl.audio(); ++i) {
+        for (int i = 0; i < 5000 && &Context().Get<AudioOutput>() != &sdl.audio(); ++i) {
             sdl.PumpEvents(engine);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_EQ(&Context().audio(), &sdl.audio());
+        ASSERT_EQ(&Context().Get<AudioOutput>(), &sdl.audio());
         AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();
         auto clip = std::make_shared<AudioClip>(Tone(500));
         source->PlayOneShot(clip);
         EXPECT_EQ(sdl.audio().playing(), 1);
     }
     Engine next;
-    EXPECT_EQ(&Context().audio(), &silent) << "a new engine starts without the old device";
+    EXPECT_EQ(&Context().Get<AudioOutput>(), &silent)
+        << "a new engine starts without the old device";
 }
 
 TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
-    AudioOutput& silent = Context().audio();  // no engine: the sink that plays nothing
+    AudioOutput& silent = Context().Get<AudioOutput>();  // no engine: the sink that plays nothing
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -96,7 +97,7 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
         EXPECT_TRUE(sdl.Init(o));
         sdl.WaitForAudio();
         sdl.Attach(engine);
-        EXPECT_EQ(&Context().audio(), &silent) << "sounds go where nothing plays them";
+        EXPECT_EQ(&Context().Get<AudioOutput>(), &silent) << "sounds go where nothing plays them";
         EXPECT_FALSE(sdl.audio().isOpen());
         EXPECT_TRUE(log.Contains("audio: "));
         AudioSource* source = engine.Create("sound")->AddComponent<AudioSource>();

@@ -24,7 +24,7 @@ using Switch = test::TestServer::Switch;
 class HttpClientTest : public test::EngineFixture {
   protected:
     HttpClient& client() {
-        HttpClient& c = engine->context().net();
+        HttpClient& c = engine->context().Get<HttpClient>();
         c.SetCaBundle(server->caBundle());
         return c;
     }
@@ -59,7 +59,7 @@ TEST_F(HttpClientTest, GetSendsItsHeadersAndTheRawQueryAndGivesTheBodyAndStatus)
     EXPECT_EQ(got[0].query, "accessKey=k+y/z==");  // byte for byte: "+" and "/" unescaped
     EXPECT_EQ(got[0].header("Content-Type"), "application/json");
     EXPECT_EQ(got[0].header("X-Extra"), "1");
-    EXPECT_EQ(engine->context().net().activeCount(), 0u);
+    EXPECT_EQ(engine->context().Get<HttpClient>().activeCount(), 0u);
 }
 
 TEST_F(HttpClientTest, PostSendsTheBodyBytesAsTheyAre) {
@@ -106,9 +106,9 @@ TEST_F(HttpClientTest, ACertificateForAnotherHostOrFromAnUnknownAuthorityIsRefus
         LoopbackServer wrong(kind);
         ASSERT_TRUE(wrong->ok()) << wrong->error();
         // Trusting the authority that signed the server's good certificate.
-        engine->context().net().SetCaBundle(wrong->caBundle());
-        HttpRequest request =
-            engine->context().net().Send({HttpMethod::Get, wrong->baseUrl() + "/ping", {}, {}, {}});
+        engine->context().Get<HttpClient>().SetCaBundle(wrong->caBundle());
+        HttpRequest request = engine->context().Get<HttpClient>().Send(
+            {HttpMethod::Get, wrong->baseUrl() + "/ping", {}, {}, {}});
         StepUntil(*engine, [&] { return request.done(); });
         ASSERT_TRUE(request.done());
         EXPECT_FALSE(request.response().ok());
@@ -143,8 +143,8 @@ TEST_F(HttpClientTest, AnAnswerArrivesWhileTheGameIsHidden) {
 
 TEST_F(HttpClientTest, TheSystemsAuthoritiesDoNotTrustTheTestAuthority) {
     ASSERT_TRUE(server->ok()) << server->error();
-    engine->context().net().SetCaBundle("");
-    HttpRequest request = engine->context().net().Send(Get("/ping"));
+    engine->context().Get<HttpClient>().SetCaBundle("");
+    HttpRequest request = engine->context().Get<HttpClient>().Send(Get("/ping"));
     StepUntil(*engine, [&] { return request.done(); });
     EXPECT_FALSE(request.response().ok());
     EXPECT_EQ(server->requestCount(), 0u);
@@ -154,11 +154,12 @@ TEST_F(HttpClientTest, OnlyHttpsAddressesAreFetched) {
     for (const char* url :
          {"http://127.0.0.1:1/ping", "file:///etc/passwd", "ftp://127.0.0.1/x", "", "nonsense"}) {
         SCOPED_TRACE(url);
-        HttpRequest request = engine->context().net().Send({HttpMethod::Get, url, {}, {}, {}});
+        HttpRequest request =
+            engine->context().Get<HttpClient>().Send({HttpMethod::Get, url, {}, {}, {}});
         EXPECT_TRUE(request.done());  // at once, without a frame
         EXPECT_EQ(request.response().error, "only https addresses are fetched");
     }
-    EXPECT_EQ(engine->context().net().activeCount(), 0u);
+    EXPECT_EQ(engine->context().Get<HttpClient>().activeCount(), 0u);
 }
 
 TEST_F(HttpClientTest, AStalledServerNeverHoldsAFrameAndTheRequestEndsAtTheLowSpeedTimeOut) {
@@ -239,12 +240,12 @@ TEST_F(HttpClientTest, DroppingTheRequestEndsTheTransfer) {
         StepUntil(*engine, [&] { return server->requestCount() == 1; });
         ASSERT_EQ(server->requestCount(), 1u);
         EXPECT_FALSE(request.done());
-        EXPECT_EQ(engine->context().net().activeCount(), 1u);
+        EXPECT_EQ(engine->context().Get<HttpClient>().activeCount(), 1u);
     }
-    EXPECT_EQ(engine->context().net().activeCount(), 0u);
+    EXPECT_EQ(engine->context().Get<HttpClient>().activeCount(), 0u);
     server->ReleaseStalls();
     Step(5);  // nothing is left to complete
-    EXPECT_EQ(engine->context().net().activeCount(), 0u);
+    EXPECT_EQ(engine->context().Get<HttpClient>().activeCount(), 0u);
 
     // A moved request is the same transfer; cancelling it ends it as cancelled.
     HttpRequest first = client().Send(Get("/ping"));
@@ -253,7 +254,7 @@ TEST_F(HttpClientTest, DroppingTheRequestEndsTheTransfer) {
     EXPECT_FALSE(moved.done());
     moved.Cancel();
     EXPECT_TRUE(moved.done());
-    EXPECT_EQ(engine->context().net().activeCount(), 0u);
+    EXPECT_EQ(engine->context().Get<HttpClient>().activeCount(), 0u);
 }
 
 TEST_F(HttpClientTest, AClientThatGoesCancelsWhatItStillRuns) {
@@ -268,7 +269,8 @@ TEST_F(HttpClientTest, AClientThatGoesCancelsWhatItStillRuns) {
 }
 
 TEST(HttpClientOffline, WithoutAnEngineEveryRequestIsRefusedAtOnce) {
-    HttpRequest request = Context().net().Send({HttpMethod::Get, "https://127.0.0.1/", {}, {}, {}});
+    HttpRequest request =
+        Context().Get<HttpClient>().Send({HttpMethod::Get, "https://127.0.0.1/", {}, {}, {}});
     EXPECT_TRUE(request.done());
     EXPECT_EQ(request.response().error, "no engine is running");
 }

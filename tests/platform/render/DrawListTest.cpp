@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "render/Camera.h"
-#include "render/DrawListBuilder.h"
 #include "render/Light.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
@@ -18,6 +17,7 @@
 #include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 #include "ui/Canvas.h"
+#include "ui/DrawListBuilder.h"
 #include "ui/Image.h"
 #include "ui/RawImage.h"
 #include "ui/RectTransform.h"

@@ -5,8 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/DesktopServices.h"
 #include "core/Engine.h"
 #include "core/Input.h"
+#include "platform/sys/SysTestSupport.h"
 #include "platform/ui/UiDriver.h"
 #include "sdk/AdNetworkDouble.h"
 #include "sdk/BannerView.h"
@@ -241,7 +243,10 @@ TEST_F(DesktopAdClicks, TheGamesOwnNetworkAdvertisesTheStorePageOfItsBuildSettin
     const std::string page = vx::BuildSettings::Get("rate_url");
     vx::BuildSettings::Set("ads_fill", "true");
     vx::BuildSettings::Set("rate_url", kStorePage);
-    auto* ads = dynamic_cast<DesktopAdNetwork*>(&engine->context().ads());
+    const vx::test::TempFolder folder;
+    vx::DesktopServices desktop(folder / "settings.db");  // the program's, from its settings
+    desktop.Install(*engine);
+    auto* ads = dynamic_cast<DesktopAdNetwork*>(&engine->context().Get<vx::AdNetwork>());
     ASSERT_NE(ads, nullptr);
     Start(*ads);
     auto banner = ads->CreateBanner("b", vx::AdSize::SmartBanner, vx::AdPosition::Bottom);

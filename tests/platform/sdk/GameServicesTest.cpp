@@ -51,7 +51,7 @@ class DesktopGameServicesTest : public ::testing::Test {
         fs::create_directories(folder);
         settings.Open((folder / "settings.db").string());
         engine = std::make_unique<Engine>();
-        engine->context().SetGameServicesScreens(&screens);
+        engine->context().Install<GameServicesScreens>(&screens);
         BuildSettings::Set(DesktopGameServices::kSignInSetting, "");
         services = Made();
     }

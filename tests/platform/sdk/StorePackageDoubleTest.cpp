@@ -196,8 +196,8 @@ class StoreInTheEngine : public test::EngineFixture {};
 TEST_F(StoreInTheEngine, FramesDeliverTheInstalledStoresNotifications) {
     const TestCatalog catalog;
     StorePackageDouble store;
-    Context().SetStore(&store);
-    NoticeLog notices(Context().store());
+    Context().Install<StorePackage>(&store);
+    NoticeLog notices(Context().Get<StorePackage>());
     store.Initialize(catalog);
     EXPECT_FALSE(store.initialized());
     Step();
@@ -208,8 +208,8 @@ TEST_F(StoreInTheEngine, FramesDeliverTheInstalledStoresNotifications) {
     Step();
     EXPECT_EQ(notices.lines,
               (std::vector<std::string>{"ready", "currency vc 3 +3", "currency vc 7 +4"}));
-    Context().SetStore(nullptr);
-    EXPECT_FALSE(Context().store().initialized()) << "the absent store again";
+    Context().Install<StorePackage>(nullptr);
+    EXPECT_FALSE(Context().Get<StorePackage>().initialized()) << "the absent store again";
 }
 
 }  // namespace

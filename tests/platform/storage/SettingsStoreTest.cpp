@@ -11,6 +11,8 @@
 #include <ctime>
 #include <thread>
 
+#include "core/Engine.h"
+#include "core/EngineContext.h"
 #include "platform/storage/RawQuery.h"
 #include "platform/sys/SysTestSupport.h"
 #include "storage/DataFolder.h"
@@ -33,10 +35,7 @@ void ExecRaw(const std::string& path, const char* sql) {
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        store.Close();
-        SettingsStore::Get().Close();
-    }
+    void TearDown() override { store.Close(); }
 
     std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -275,15 +274,43 @@ TEST_F(SettingsStoreTest, OpenSwitchesFiles) {
     EXPECT_FALSE(store.HasKey("there"));
 }
 
-TEST_F(SettingsStoreTest, TheGameStoreAndItsShorthandsAreOne) {
-    ASSERT_TRUE(SettingsStore::Get().Open(path));
+TEST_F(SettingsStoreTest, TheShorthandsReachTheStoreInstalledInTheEngine) {
+    ASSERT_TRUE(store.Open(path));
+    Engine engine;
+    engine.context().Install<SettingsStore>(&store);
     Settings::SetInt("coins", 12);
     Settings::SetString("name", "vex");
-    EXPECT_EQ(SettingsStore::Get().GetInt("coins"), 12);
+    EXPECT_EQ(store.GetInt("coins"), 12);
     EXPECT_EQ(Settings::GetString("name"), "vex");
     EXPECT_TRUE(Settings::HasKey("coins"));
     Settings::DeleteKey("coins");
-    EXPECT_EQ(Settings::GetInt("coins"), 0);
+    EXPECT_EQ(store.GetInt("coins"), 0);
+    EXPECT_EQ(test::QueryRaw(path, "SELECT COUNT(*) FROM settings WHERE key='name'"), "1")
+        << "written through to the installed store's file";
+}
+
+TEST_F(SettingsStoreTest, WithNoStoreInstalledValuesStayInMemoryAndNoFileIsTouched) {
+    const fs::path data = fs::path(folder.path()) / "data";
+    SetDataFolderOverride(data.string());
+    SettingsStore& absent = Context().Get<SettingsStore>();
+    Settings::SetInt("lonely", 3);
+    Settings::SetString("name", "vex");
+    EXPECT_EQ(Settings::GetInt("lonely"), 3) << "kept in memory";
+    EXPECT_EQ(absent.GetString("name"), "vex");
+    EXPECT_FALSE(absent.Open(path)) << "it opens no file";
+    EXPECT_FALSE(absent.isOpen());
+    EXPECT_FALSE(absent.inMemoryOnly()) << "nothing is held for a file, so no notice shows";
+    EXPECT_EQ(absent.heldChanges(), 0u);
+    absent.Tick();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(data)) << "nor the data folder's default store";
+    {
+        Engine engine;  // an engine with none installed hands out the same one
+        EXPECT_EQ(&Context().Get<SettingsStore>(), &absent);
+    }
+    Settings::DeleteKey("lonely");
+    Settings::DeleteKey("name");
+    SetDataFolderOverride("");
 }
 
 TEST_F(SettingsStoreTest, ReadsDoNotAllocateBeyondTheResult) {

@@ -4,7 +4,7 @@
 
 #include "UiTestScene.h"
 #include "render/DrawList.h"
-#include "render/DrawListBuilder.h"
+#include "ui/DrawListBuilder.h"
 #include "ui/GraphicRaycaster.h"
 
 namespace vx {

@@ -16,7 +16,7 @@
 namespace vx {
 
 // Draws a DrawList into the target it is handed, under a scissor around the target's damage, in
-// the list's order (render/DrawListBuilder.h says which):
+// the list's order (ui/DrawListBuilder.h says which):
 //  - the game area in the list's background colour;
 //  - the horizon's band once the opaque meshes are drawn, at the far plane, so it fills only
 //    the background they leave uncovered;

@@ -125,7 +125,7 @@ void SdlBackend::JoinAudio() {
     if (audioJoined_) return;
     audioOpener_.join();
     audioJoined_ = true;
-    if (audio_.isOpen()) Context().SetAudio(&audio_);
+    if (audio_.isOpen()) Context().Install<AudioOutput>(&audio_);
 }
 
 void SdlBackend::WaitForAudio() {
@@ -133,7 +133,7 @@ void SdlBackend::WaitForAudio() {
 }
 
 void SdlBackend::CloseWindow() {
-    if (&Context().screenReader() == this) Context().SetScreenReader(nullptr);
+    if (&Context().Get<ScreenReader>() == this) Context().Install<ScreenReader>(nullptr);
     // Engine::Current() is the live engine, so this never touches a destroyed one.
     if (attached_ && Engine::HasCurrent() && &Engine::Current() == attached_)
         attached_->SetRenderer(nullptr);
@@ -154,7 +154,7 @@ void SdlBackend::Shutdown() {
     // What the player sees goes first; the sound device may take its time to let go.
     CloseWindow();
     JoinAudio();
-    if (&Context().audio() == &audio_) Context().SetAudio(nullptr);
+    if (&Context().Get<AudioOutput>() == &audio_) Context().Install<AudioOutput>(nullptr);
     audio_.Close();
     attached_ = nullptr;
     if (sdlStarted_) {
@@ -171,8 +171,8 @@ void SdlBackend::Attach(Engine& engine) {
     if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
     const GameArea& area = renderer_.area();
     context.SetScreenSize(area.width, area.height, area.Bars(dw, dh));
-    context.SetScreenReader(this);
-    if (audioJoined_ && audio_.isOpen()) context.SetAudio(&audio_);
+    context.Install<ScreenReader>(this);
+    if (audioJoined_ && audio_.isOpen()) context.Install<AudioOutput>(&audio_);
     attached_ = &engine;
 }
 

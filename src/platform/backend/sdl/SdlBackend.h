@@ -50,11 +50,11 @@
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
 #include "render/DrawList.h"
-#include "render/DrawListBuilder.h"
 #include "render/Screen.h"
 #include "sdl/GameArea.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SdlAudio.h"
+#include "ui/DrawListBuilder.h"
 
 struct SDL_Window;
 union SDL_Event;

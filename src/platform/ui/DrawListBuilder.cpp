@@ -1,4 +1,4 @@
-#include "render/DrawListBuilder.h"
+#include "ui/DrawListBuilder.h"
 
 #include <algorithm>
 #include <cmath>
