@@ -14,7 +14,7 @@
 
 #include "core/Engine.h"
 #include "economy/ItemInfo.h"
-#include "platform/backend/SdlTestSupport.h"
+#include "platform/backend/sdl/SdlTestSupport.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ClipMaker.h"
-#include "platform/backend/PngDecode.h"
+#include "support/PngDecode.h"
 #include "scene/Thumbnail.h"
 #include "support/LoopbackServer.h"
 

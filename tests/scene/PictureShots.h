@@ -11,7 +11,7 @@
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
 #include "gameplay/ScoreManager.h"
-#include "platform/backend/SdlTestSupport.h"
+#include "platform/backend/sdl/SdlTestSupport.h"
 #include "scene/Scene0.h"
 #include "screens/SoundManager.h"
 #include "sdl/SdlBackend.h"

@@ -13,7 +13,7 @@
 #include "gameplay/PlatformSet.h"
 #include "gameplay/Player.h"
 #include "gameplay/ScoreManager.h"
-#include "platform/backend/SdlTestSupport.h"
+#include "platform/backend/sdl/SdlTestSupport.h"
 #include "render/Camera.h"
 #include "scene/Layouts.h"
 #include "scene/Scene0.h"

@@ -37,7 +37,7 @@
 #include "gameplay/GlobalData.h"
 #include "gameplay/PlatformManager.h"
 #include "gameplay/ScoreManager.h"
-#include "platform/backend/SdlTestSupport.h"
+#include "platform/backend/sdl/SdlTestSupport.h"
 #include "render/DrawList.h"
 #include "scene/Panels.h"
 #include "scene/ServiceScreens.h"

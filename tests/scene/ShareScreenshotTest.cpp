@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PictureShots.h"
-#include "platform/backend/PngDecode.h"
+#include "support/PngDecode.h"
 #include "sdk/Base64.h"
 #include "sdk/DesktopPermission.h"
 #include "sdk/PushToast.h"

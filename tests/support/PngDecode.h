@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/RawImage.h"
+#include "render/Texture.h"
 
 namespace vx::test {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "support/LogLines.h"
 #include "core/FrameLoop.h"
 #include "core/Input.h"
 #include "render/Camera.h"
@@ -76,27 +77,6 @@ class Watcher : public ComponentOf<Watcher> {
     void OnAppPause(bool paused) override { seen->push_back(paused ? "pause" : "resume"); }
 };
 
-// Collects the log lines written while it lives.
-class LogLines {
-  public:
-    LogLines() {
-        SetLogSink([this](std::string_view line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.emplace_back(line);
-        });
-    }
-    ~LogLines() { SetLogSink({}); }
-    bool Contains(std::string_view part) const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const std::string& l : lines_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 // An engine drawing through a hidden SDL window on the offscreen driver, 360x640 by default
 // (the game's 9:16, half size), silent.
