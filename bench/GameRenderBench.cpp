@@ -196,7 +196,11 @@ int main(int argc, char** argv) {
     }
     if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
+    // Where the time before the first frame goes: loading the program and its libraries, the
+    // services, the window and its GL context with the sound device, the scene, the frame.
+    const double atMain = bench::SecondsSinceProcessStart();
     const auto folder = bench::StartGameServices("vexlor-bench-render-" + scene);
+    const double atServices = bench::SecondsSinceProcessStart();
 
     vx::SdlBackend sdl;
     vx::SdlOptions so;
@@ -208,10 +212,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no GL ES 3.0 context%s\n", window ? " (is DISPLAY set?)" : "");
         return 1;
     }
+    const double atWindow = bench::SecondsSinceProcessStart();
     vx::Engine engine;
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
     sdl.Attach(engine);
+    const double atScene = bench::SecondsSinceProcessStart();
 
     Autopilot pilot(scene == "gameover" ? std::optional<int>(0)
                     : scene == "reload" ? std::optional<int>(3)
@@ -441,6 +447,13 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(loop.stats().skippedPresents));
     std::printf("antialiasing: %d samples a pixel\n", sdl.renderer().samples());
     std::printf("first presented frame %.0f ms after process start\n", firstFrame * 1000);
+    std::printf(
+        "before it: %.0f ms to main (the program and its libraries loaded), %.0f ms the "
+        "services, %.0f ms the window, GL context%s, %.0f ms the scene, %.0f ms the first "
+        "frame\n",
+        atMain * 1000, (atServices - atMain) * 1000, (atWindow - atServices) * 1000,
+        audio ? " and sound device" : "", (atScene - atWindow) * 1000,
+        (firstFrame - atScene) * 1000);
     std::printf("peak RSS %.1f MB\n", bench::PeakRssMegabytes());
     std::filesystem::remove_all(folder);
     return 0;
