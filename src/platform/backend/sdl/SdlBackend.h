@@ -18,10 +18,10 @@
 //    nor unfocused any more) is AppResume, each once per change. Only hiding stops the drawing.
 //    Closing the window, SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
 //  - Sound effects through SDL2_mixer (SdlAudio), the engine context's sound sink. The device is
-//  opened
-//    on a thread of its own, since probing it can take a tenth of a second, and joins the game
-//    at the first pump after it is ready; sounds before that are dropped. With no audio device
-//    the game plays silent ("audio: ..." in the log).
+//    opened on a thread of its own once the first frame is presented, since probing it can take
+//    a tenth of a second and the first frame needs no sound, and joins the game at the first
+//    pump after it is ready; sounds before that are dropped. With no audio device the game
+//    plays silent ("audio: ..." in the log).
 //  - Screen capture as the engine context's screen reader, and CapturePng() to a file.
 //  - The frame loop's backend (core/FrameLoop.h): the clock is SDL's performance counter,
 //    waits for events are SDL_WaitEventTimeout (a wake from another thread is a user event),
@@ -137,6 +137,7 @@ class SdlBackend : public LoopBackend {
     bool ToGame(glm::vec2 windowPoint, glm::vec2& game) const;
     void Push(InputState& input, InputEvent::Kind kind, glm::vec2 position = {});
     void FlushMove(InputState& input);
+    void StartAudio();
     void JoinAudio();
 
     SDL_Window* window_ = nullptr;
@@ -149,6 +150,7 @@ class SdlBackend : public LoopBackend {
     std::thread audioOpener_;
     std::atomic<bool> audioOpened_{false};  // the opener has finished
     bool audioJoined_ = true;
+    bool audioWanted_ = false;  // Init asked for sound; the opener starts at the first present
     Engine* attached_ = nullptr;
 
     int windowWidth_ = 0, windowHeight_ = 0;
