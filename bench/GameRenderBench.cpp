@@ -18,7 +18,8 @@
 // does. The sound device is opened as the game opens it (--audio), or not at all. Frame times are
 // taken with the idle and resting rates off, so a menu is drawn at the full rate like play.
 // --rest-cpu S then leaves the screen to the game's own paced loop (idle and resting rates on, as
-// the game runs) for S seconds and prints the CPU the process used, from /proc/self/stat.
+// the game runs), untouched past the time after which a moving screen rests, and prints the CPU
+// the process used over the next S seconds, from /proc/self/stat.
 #include "BenchSupport.h"
 
 #include <SDL.h>
@@ -425,6 +426,10 @@ int main(int argc, char** argv) {
             if (autopilot)
                 rest.beforeFrame = [&](vx::Engine& e, float dt) { pilot.BeforeFrame(e, dt); };
             vx::FrameLoop restLoop(engine, sdl, rest);
+            // Untouched for as long as it takes a moving screen to slow to its resting rate.
+            const double settle = sdl.Now();
+            while (sdl.Now() - settle < rest.restAfter + 1 && restLoop.Turn()) {
+            }
             const double wall0 = sdl.Now(), cpu0 = CpuSeconds();
             const vx::FrameLoop::Stats before = restLoop.stats();
             while (sdl.Now() - wall0 < restCpu && restLoop.Turn()) {
@@ -435,9 +440,9 @@ int main(int argc, char** argv) {
                 "presented, %llu at the idle rate, %llu at the resting rate\n",
                 scene.c_str(), 100 * cpu / wall, wall,
                 static_cast<unsigned long long>(restLoop.stats().stepped - before.stepped),
-                static_cast<unsigned long long>(restLoop.stats().presented),
-                static_cast<unsigned long long>(restLoop.stats().idleFrames),
-                static_cast<unsigned long long>(restLoop.stats().restFrames));
+                static_cast<unsigned long long>(restLoop.stats().presented - before.presented),
+                static_cast<unsigned long long>(restLoop.stats().idleFrames - before.idleFrames),
+                static_cast<unsigned long long>(restLoop.stats().restFrames - before.restFrames));
         }
     }
     std::printf("game render bench (%s): %dx%d, score %d, %llu presented, %llu unchanged\n",
