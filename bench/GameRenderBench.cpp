@@ -231,10 +231,20 @@ int main(int argc, char** argv) {
     options.pace = false;
     options.idle = false;
     options.restRate = 0;
+    // The tap scene's moment of each swap, finished on the GPU: taken before the loop sleeps to
+    // the next frame.
+    double presentedAt = 0;
+    uint32_t presentedTicks = 0;
     if (scene == "tap") {
         // The game's own pacing on the real clock: a tap waits for the frame that reads it.
         options.fixedStep = 0;
         options.pace = true;
+        options.afterFrame = [&](vx::Engine&) {
+            sdl.renderer().Finish();
+            presentedAt = sdl.Now();
+            presentedTicks = SDL_GetTicks();
+            return true;
+        };
     }
     if (autopilot) options.beforeFrame = [&](vx::Engine& e, float dt) { pilot.BeforeFrame(e, dt); };
     vx::FrameLoop loop(engine, sdl, options);
@@ -262,9 +272,9 @@ int main(int argc, char** argv) {
         constexpr int kTapFrameCap = 60 * 600;
         while (latency.size() + lost + stay < static_cast<size_t>(tapCount) &&
                frame < kTapFrameCap) {
-            run.Frame();  // the swap, then glFinish: the picture is out
-            const double now = sdl.Now();
-            const uint32_t ticks = SDL_GetTicks();
+            run.Frame();  // the swap, glFinish, then the sleep to the next frame's beat
+            const double now = presentedAt;
+            const uint32_t ticks = presentedTicks;
             ++frame;
             const Player* player = Player::Instance.get();
             const float x = player ? player->transform().position().x : 0;
