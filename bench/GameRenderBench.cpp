@@ -3,6 +3,11 @@
 //   --scene home       the home menu, untouched
 //   --scene gameover   the game-over screen after a fall
 //   --scene coins      the coins screen opened from the home menu
+//   --scene pause      a run paused by the back key before its first tap: the dialog over it
+//   --scene tap        tap-to-photon in a paced, real-time loop: the autopilot's taps reach the
+//                      window's own event queue at a random moment of the frame, as a finger's
+//                      do; from each tap's event (SDL_PushEvent stamps it as it is queued) to the
+//                      swap of the first frame that shows its lane change, over --taps taps
 //   --scene reload     Replay and Home, each several times, pressed as a player does (an
 //                      interstitial closed first): the reload frame, the longest frame from the
 //                      fall to it, and the longest of the 120 after it
@@ -10,16 +15,26 @@
 // GPU's work is inside the figure; p50 and p99. Also the time from process start to the first
 // presented frame and peak RSS. Offscreen by default (SDL_VIDEODRIVER=offscreen, where the swap
 // costs nothing); --window opens a real window on $DISPLAY (run it under xvfb-run), where it
-// does. The sound device is opened as the game opens it (--audio), or not at all.
+// does. The sound device is opened as the game opens it (--audio), or not at all. Frame times are
+// taken with the idle and resting rates off, so a menu is drawn at the full rate like play.
+// --rest-cpu S then leaves the screen to the game's own paced loop (idle and resting rates on, as
+// the game runs), untouched past the time after which a moving screen rests, and prints the CPU
+// the process used over the next S seconds, from /proc/self/stat.
 #include "BenchSupport.h"
 
+#include <SDL.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "GameBenchSupport.h"
 #include "app/Autopilot.h"
@@ -27,9 +42,13 @@
 #include "app/WindowGame.h"
 #include "core/Engine.h"
 #include "core/FrameLoop.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GlobalData.h"
+#include "gameplay/Player.h"
 #include "gameplay/ScoreManager.h"
+#include "render/Screen.h"
 #include "scene/Scene0.h"
+#include "screens/PopUp.h"
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
 #include "sdk/DesktopAdNetwork.h"
@@ -84,6 +103,74 @@ void PrintTimes(const char* what, const std::vector<double>& ms) {
                 bench::Percentile(ms, 0.5), bench::Percentile(ms, 0.99));
 }
 
+// CPU seconds (user and system) this process has used so far, from /proc/self/stat.
+double CpuSeconds() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char text[1024] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = 0;
+    const char* close = std::strrchr(text, ')');
+    if (!close) return -1;
+    unsigned long long utime = 0, stime = 0;
+    // After the name: state, then fields 4..13, then utime (14) and stime (15).
+    if (std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
+                    &stime) != 2)
+        return -1;
+    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+// The taps of the tap scene: each reaches SDL's event queue from a thread of its own, a random
+// part of a frame after the autopilot chose it, and is followed to the frame that shows it.
+struct TapProbe {
+    std::mutex lock;
+    struct Tap {
+        double queued = -1;   // when SDL_PushEvent queued its press (the event's own stamp)
+        uint32_t stamp = 0;   // the press event's SDL timestamp, milliseconds
+        int sideBefore = 0;   // the cube's lane when it was chosen
+        int64_t readIn = -1;  // the frame that read the press
+    };
+    std::vector<Tap> taps;
+    std::vector<std::thread> senders;
+    std::mt19937 random{7};
+
+    void Send(glm::vec2 at, int side, double period) {
+        std::uniform_real_distribution<double> delay(0, period);
+        const double wait = delay(random);
+        size_t index;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            index = taps.size();
+            taps.push_back({-1, 0, side, -1});
+        }
+        senders.emplace_back([this, at, wait, index] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = SDL_PRESSED;
+            e.button.clicks = 1;
+            // The game's point has its origin at the bottom left, the window's at the top left.
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = vx::Screen::height() - static_cast<int>(at.y);
+            {
+                std::lock_guard<std::mutex> g(lock);
+                taps[index].stamp = SDL_GetTicks();
+                taps[index].queued = static_cast<double>(SDL_GetPerformanceCounter()) /
+                                     static_cast<double>(SDL_GetPerformanceFrequency());
+                SDL_PushEvent(&e);
+            }
+            e.type = SDL_MOUSEBUTTONUP;
+            e.button.state = SDL_RELEASED;
+            SDL_PushEvent(&e);
+        });
+    }
+    ~TapProbe() {
+        for (std::thread& t : senders) t.join();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +178,8 @@ int main(int argc, char** argv) {
     std::string scene = "play";
     bool window = false, audio = false;
     int samples = -1;  // the game's own setting unless given
+    double restCpu = 0;
+    int tapCount = 200;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -102,10 +191,19 @@ int main(int argc, char** argv) {
             samples = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--audio"))
             audio = true;
+        else if (!std::strcmp(argv[i], "--rest-cpu") && i + 1 < argc)
+            restCpu = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--taps") && i + 1 < argc)
+            tapCount = std::atoi(argv[++i]);
     }
     if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
+    // Where the time before the first frame goes: loading the program and its libraries, the
+    // services, the window and its GL context with the sound device, the scene, the frame.
+    const double atMain = bench::SecondsSinceProcessStart();
     const auto folder = bench::StartGameServices("vexlor-bench-render-" + scene);
+    vx::DesktopServices services;
+    const double atServices = bench::SecondsSinceProcessStart();
 
     vx::SdlBackend sdl;
     vx::SdlOptions so;
@@ -117,22 +215,40 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no GL ES 3.0 context%s\n", window ? " (is DISPLAY set?)" : "");
         return 1;
     }
-    vx::DesktopServices services;
+    const double atWindow = bench::SecondsSinceProcessStart();
     vx::Engine engine;
     services.Install(engine);
     Scene0::Install(engine);
     engine.LoadSceneNow(0);
     sdl.Attach(engine);
+    const double atScene = bench::SecondsSinceProcessStart();
 
     Autopilot pilot(scene == "gameover" ? std::optional<int>(0)
                     : scene == "reload" ? std::optional<int>(3)
                                         : std::nullopt);
-    pilot.SetReplay(scene == "reload");
-    const bool autopilot = scene == "play" || scene == "gameover" || scene == "reload";
+    pilot.SetReplay(scene == "reload" || scene == "tap");
+    const bool autopilot =
+        scene == "play" || scene == "gameover" || scene == "reload" || scene == "tap";
     vx::LoopOptions options;
     options.fixedStep = 1.0f / 60.0f;
     options.pace = false;
     options.idle = false;
+    options.restRate = 0;
+    // The tap scene's moment of each swap, finished on the GPU: taken before the loop sleeps to
+    // the next frame.
+    double presentedAt = 0;
+    uint32_t presentedTicks = 0;
+    if (scene == "tap") {
+        // The game's own pacing on the real clock: a tap waits for the frame that reads it.
+        options.fixedStep = 0;
+        options.pace = true;
+        options.afterFrame = [&](vx::Engine&) {
+            sdl.renderer().Finish();
+            presentedAt = sdl.Now();
+            presentedTicks = SDL_GetTicks();
+            return true;
+        };
+    }
     if (autopilot) options.beforeFrame = [&](vx::Engine& e, float dt) { pilot.BeforeFrame(e, dt); };
     vx::FrameLoop loop(engine, sdl, options);
     Run run{engine, sdl, loop};
@@ -142,7 +258,85 @@ int main(int argc, char** argv) {
 
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
-    if (scene == "reload") {
+    if (scene == "tap") {
+        TapProbe probe;
+        const double period = 1.0 / std::max(1, engine.time().targetFrameRate);
+        pilot.SetTapSink([&](glm::vec2 at) {
+            probe.Send(at, Player::Instance ? Player::Instance->side : 0, period);
+        });
+        std::vector<double> latency;
+        std::vector<int> late;
+        std::vector<uint32_t> stampLatency;
+        size_t next = 0;  // the first tap not yet seen on screen
+        int64_t frame = 0;
+        int lost = 0, stay = 0;
+        float lastX = 0, xBefore = 0;  // the cube's x after the previous frame; before the read
+        int sideAfter = 0;
+        constexpr int kTapFrameCap = 60 * 600;
+        while (latency.size() + lost + stay < static_cast<size_t>(tapCount) &&
+               frame < kTapFrameCap) {
+            run.Frame();  // the swap, glFinish, then the sleep to the next frame's beat
+            const double now = presentedAt;
+            const uint32_t ticks = presentedTicks;
+            ++frame;
+            const Player* player = Player::Instance.get();
+            const float x = player ? player->transform().position().x : 0;
+            const float prevX = lastX;
+            lastX = x;
+            std::lock_guard<std::mutex> g(probe.lock);
+            if (next >= probe.taps.size()) continue;
+            TapProbe::Tap& t = probe.taps[next];
+            if (t.queued < 0) continue;
+            const bool playing = player && GlobalData::isInGamePlay && !GlobalData::isGameOver;
+            if (t.readIn < 0) {
+                if (playing && engine.input().pointerPressed()) {
+                    t.readIn = frame;
+                    xBefore = prevX;
+                    sideAfter = player->side;
+                } else {
+                    if (!playing || now - t.queued > 1) {
+                        ++lost;  // the run ended before the tap was read
+                        ++next;
+                    }
+                    continue;
+                }
+            }
+            if (sideAfter == t.sideBefore) {
+                ++stay;  // a tap that starts no lane change
+                ++next;
+                continue;
+            }
+            if (!playing || frame - t.readIn > 30) {
+                ++lost;  // a tap the run did not take (a fall, a reload)
+                ++next;
+                continue;
+            }
+            // Shown once the cube has moved from where it was towards the new lane.
+            const float toward = Player::LaneX(sideAfter) - xBefore;
+            if ((x - xBefore) * toward <= 0) continue;
+            latency.push_back((now - t.queued) * 1000);
+            stampLatency.push_back(ticks - t.stamp);
+            late.push_back(static_cast<int>(frame - t.readIn));
+            ++next;
+        }
+        pilot.SetTapSink(nullptr);
+        if (latency.empty()) {
+            std::fprintf(stderr, "tap: no tap reached the screen\n");
+            return 1;
+        }
+        std::vector<double> lateFrames(late.begin(), late.end());
+        std::vector<double> stampMs(stampLatency.begin(), stampLatency.end());
+        int onTime = 0;
+        for (int l : late) onTime += l == 0;
+        std::printf(
+            "tap to photon: %zu taps, p50 %.2f ms  p99 %.2f ms (from the SDL timestamp, whole "
+            "ms: p50 %.0f  p99 %.0f); frames late p50 %.0f  max %.0f, %d of %zu in the frame that "
+            "read them; %d taps not taken (falls), %d that start no lane change\n",
+            latency.size(), bench::Percentile(latency, 0.5), bench::Percentile(latency, 0.99),
+            bench::Percentile(stampMs, 0.5), bench::Percentile(stampMs, 0.99),
+            bench::Percentile(lateFrames, 0.5), bench::Percentile(lateFrames, 1.0), onTime,
+            late.size(), lost, stay);
+    } else if (scene == "reload") {
         // Replay after every fall, then Home after every other one: the autopilot presses them
         // as a player does, closing the interstitial first when it comes up.
         std::vector<double> all;
@@ -214,6 +408,19 @@ int main(int argc, char** argv) {
             ready = run.Until([] { return static_cast<bool>(UIHome::Instance); }, 600);
             run.Frames(60);
             if (ready) UIHome::Instance->Purchase();
+        } else if (scene == "pause") {
+            ready = run.Until([] { return static_cast<bool>(UIHome::Instance); }, 600);
+            run.Frames(60);
+            if (ready) UIHome::Instance->Play();
+            ready = ready && run.Until([] { return GlobalData::isInGamePlay; }, 600);
+            // The back key, as the platform delivers it.
+            engine.input().Push({vx::InputEvent::Kind::Back, {}});
+            ready = ready && run.Until(
+                                 [] {
+                                     return GlobalData::isInPause && PopUp::Instance &&
+                                            PopUp::Instance->IsOpen();
+                                 },
+                                 600);
         }
         if (!ready) {
             std::fprintf(stderr, "the %s screen did not come\n", scene.c_str());
@@ -226,6 +433,30 @@ int main(int argc, char** argv) {
         PrintTimes(scene.c_str(), ms);
         std::printf("%s: %.3f heap allocations per frame (draw list included)\n", scene.c_str(),
                     ms.empty() ? 0.0 : static_cast<double>(run.allocations) / ms.size());
+        if (restCpu > 0 && !(scene == "play" && GlobalData::isGameOver)) {
+            // The game's own loop from here: the real clock, paced, idle and resting rates on.
+            vx::LoopOptions rest;
+            if (autopilot)
+                rest.beforeFrame = [&](vx::Engine& e, float dt) { pilot.BeforeFrame(e, dt); };
+            vx::FrameLoop restLoop(engine, sdl, rest);
+            // Untouched for as long as it takes a moving screen to slow to its resting rate.
+            const double settle = sdl.Now();
+            while (sdl.Now() - settle < rest.restAfter + 1 && restLoop.Turn()) {
+            }
+            const double wall0 = sdl.Now(), cpu0 = CpuSeconds();
+            const vx::FrameLoop::Stats before = restLoop.stats();
+            while (sdl.Now() - wall0 < restCpu && restLoop.Turn()) {
+            }
+            const double wall = sdl.Now() - wall0, cpu = CpuSeconds() - cpu0;
+            std::printf(
+                "%s at rest: CPU %.1f %% of one core over %.1f s; %llu frames stepped, %llu "
+                "presented, %llu at the idle rate, %llu at the resting rate\n",
+                scene.c_str(), 100 * cpu / wall, wall,
+                static_cast<unsigned long long>(restLoop.stats().stepped - before.stepped),
+                static_cast<unsigned long long>(restLoop.stats().presented - before.presented),
+                static_cast<unsigned long long>(restLoop.stats().idleFrames - before.idleFrames),
+                static_cast<unsigned long long>(restLoop.stats().restFrames - before.restFrames));
+        }
     }
     std::printf("game render bench (%s): %dx%d, score %d, %llu presented, %llu unchanged\n",
                 window ? "window" : "offscreen", vx::Screen::width(), vx::Screen::height(),
@@ -234,6 +465,13 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(loop.stats().skippedPresents));
     std::printf("antialiasing: %d samples a pixel\n", sdl.renderer().samples());
     std::printf("first presented frame %.0f ms after process start\n", firstFrame * 1000);
+    std::printf(
+        "before it: %.0f ms to main (the program and its libraries loaded), %.0f ms the "
+        "services, %.0f ms the window, GL context%s, %.0f ms the scene, %.0f ms the first "
+        "frame\n",
+        atMain * 1000, (atServices - atMain) * 1000, (atWindow - atServices) * 1000,
+        audio ? " and sound device" : "", (atScene - atWindow) * 1000,
+        (firstFrame - atScene) * 1000);
     std::printf("peak RSS %.1f MB\n", bench::PeakRssMegabytes());
     std::filesystem::remove_all(folder);
     return 0;

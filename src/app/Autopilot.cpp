@@ -172,19 +172,29 @@ void Autopilot::BeforeFrame(vx::Engine& engine, float dt) {
 
     Player* player = Player::Instance.get();
     if (!player) return;
+    if (tapInFlight_) {  // the next frame reads it; the lane it starts is not known before
+        tapInFlight_ = false;
+        return;
+    }
     if (!plannedZ_) {
         float z = 0;
         if (!PlanTap(dt, z)) return;
         plannedZ_ = z;
     }
     // This frame moves the cube on by speed * dt: tap in it when it starts within half of that
-    // of the planned place.
+    // of the planned place (a frame earlier when the tap is read only by the next frame).
     const float z = player->transform().position().z;
-    if (z + player->moveSpeed * dt * 0.5f < *plannedZ_) return;
+    const float ahead = tapSink_ ? 1.5f : 0.5f;
+    if (z + player->moveSpeed * dt * ahead < *plannedZ_) return;
     // A tap anywhere switches lanes; this one lands where no button is during a run.
     const glm::vec2 at{360, 400};
-    engine.input().Push({vx::InputEvent::Kind::PointerDown, at});
-    engine.input().Push({vx::InputEvent::Kind::PointerUp, at});
+    if (tapSink_) {
+        tapSink_(at);
+        tapInFlight_ = true;
+    } else {
+        engine.input().Push({vx::InputEvent::Kind::PointerDown, at});
+        engine.input().Push({vx::InputEvent::Kind::PointerUp, at});
+    }
     ++taps_;
     plannedZ_.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,11 @@ class Autopilot {
     // full-screen ad over the game-over screen is closed first, by its close button.
     void SetHome(bool home) { home_ = home; }
 
+    // Where a run's taps go instead of the engine's input: a benchmark hands them to the
+    // platform's own event queue, as a finger's would arrive. Such a tap is read by the next
+    // frame, so it is chosen one frame ahead.
+    void SetTapSink(std::function<void(glm::vec2)> sink) { tapSink_ = std::move(sink); }
+
     int taps() const { return taps_; }
     int buttonPresses() const { return buttonPresses_; }
 
@@ -60,4 +66,6 @@ class Autopilot {
     bool home_ = false;
     std::optional<glm::vec2> releaseAt_;  // the second half of a button press, next frame
     std::optional<glm::vec2> lastButtonPlace_;
+    std::function<void(glm::vec2)> tapSink_;
+    bool tapInFlight_ = false;  // a tap handed to the sink that no frame has read yet
 };

@@ -29,7 +29,9 @@ glm::quat Slerp(const glm::quat& p, const glm::quat& q, float t) {
 }
 
 // How much of a routine one frame covers. A zero duration is over after the first frame that
-// takes any time; a frozen frame (time scale 0) covers nothing, so nothing divides 0 by 0.
+// takes any time; a frozen frame (time scale 0) covers nothing, so nothing divides 0 by 0. The
+// easing routines take t of what is left each frame, so a frozen frame must skip that step
+// rather than take t again: a pause would otherwise keep them creeping on.
 float Share(float frameTime, float duration) {
     if (duration > 0) return frameTime / duration;
     return frameTime > 0 ? 1.0f : 0.0f;
@@ -91,9 +93,10 @@ vx::Sequence Actions::Move2(Obj obj, glm::vec3 position, float duration) {
     float t = 0;
     do {
         if (!obj) co_return;
-        t += Share(vx::Time::deltaTime(), duration);
+        const float share = Share(vx::Time::deltaTime(), duration);
+        t += share;
         vx::Transform& tr = obj->transform();
-        tr.SetLocalPosition(Lerp(tr.localPosition(), position, t));
+        if (share > 0) tr.SetLocalPosition(Lerp(tr.localPosition(), position, t));
         co_await vx::NextFrame{};
     } while (t < 1);
 }
@@ -157,20 +160,22 @@ vx::Sequence Actions::ChangeColor(vx::Handle<vx::Image> g, vx::Color targetColor
     float t = 0;
     do {
         if (!g) co_return;
-        t += Share(vx::Time::deltaTime(), duration);
-        g->color = Lerp(g->color, targetColor, t);
+        const float share = Share(vx::Time::deltaTime(), duration);
+        t += share;
+        if (share > 0) g->color = Lerp(g->color, targetColor, t);
         co_await vx::NextFrame{};
     } while (t < 1);
 }
 
 vx::Sequence Actions::ChangeColor(Obj obj, vx::Color targetColor, float aTime) {
     const vx::Handle<vx::SpriteRenderer> sprite = SpriteOf(obj);
-    float t = 0;
+    float t = 0, share = 1;
     for (;;) {
         if (!sprite) co_return;
-        sprite->color = Lerp(sprite->color, targetColor, t);
+        if (share > 0) sprite->color = Lerp(sprite->color, targetColor, t);
         co_await vx::NextFrame{};
-        t += Share(vx::Time::deltaTime(), aTime);
+        share = Share(vx::Time::deltaTime(), aTime);
+        t += share;
         if (t >= 1) co_return;
     }
 }
@@ -180,9 +185,10 @@ vx::Sequence Actions::RotateTo(Obj obj, glm::vec3 target, float duration) {
     float t = 0;
     do {
         if (!obj) co_return;
-        t += Share(vx::Time::deltaTime(), duration);
+        const float share = Share(vx::Time::deltaTime(), duration);
+        t += share;
         vx::Transform& tr = obj->transform();
-        tr.SetLocalRotation(Slerp(tr.localRotation(), to, t));
+        if (share > 0) tr.SetLocalRotation(Slerp(tr.localRotation(), to, t));
         co_await vx::NextFrame{};
     } while (t < 1);
 }

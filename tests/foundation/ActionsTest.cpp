@@ -339,6 +339,26 @@ TEST_F(ActionsTest, TimeScaleZeroFreezesEveryScaledRoutine) {
     }
 }
 
+// A pause caught in the middle: the easing routines, which cover a share of what is left each
+// frame, must not keep creeping on with the share they had reached.
+TEST_F(ActionsTest, TimeScaleZeroHoldsEveryScaledRoutineCaughtMidway) {
+    for (const RoutineCase& c : ScaledRoutines()) {
+        SCOPED_TRACE(c.name);
+        Time::SetTimeScale(1);
+        SceneObject* o = NewTarget();
+        const SequenceHandle h = StartInFrame(c.build(*o));
+        Step(5);
+        Time::SetTimeScale(0);
+        Step(1);
+        const glm::vec4 held = c.probe(*o);
+        Step(100);
+        EXPECT_EQ(c.probe(*o), held);
+        Time::SetTimeScale(1);
+        Step(1);
+        if (h.running()) EXPECT_NE(c.probe(*o), held) << "it goes on once time runs again";
+    }
+}
+
 TEST_F(ActionsTest, MoveWithFixedTimeAdvancesByTheFixedStepAtTimeScaleZero) {
     Time::SetTimeScale(0);
     SceneObject* o = NewTarget();

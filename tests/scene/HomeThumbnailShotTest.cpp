@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ClipMaker.h"
-#include "support/PngDecode.h"
 #include "scene/Thumbnail.h"
 #include "support/LoopbackServer.h"
+#include "support/PngDecode.h"
 
 namespace {
 

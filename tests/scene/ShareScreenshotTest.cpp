@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "PictureShots.h"
-#include "support/PngDecode.h"
 #include "sdk/Base64.h"
 #include "sdk/DesktopPermission.h"
 #include "sdk/PushToast.h"
 #include "services/SocialService.h"
 #include "storage/DataFolder.h"
+#include "support/PngDecode.h"
 #include "sys/BuildSettings.h"
 
 namespace vx::test {

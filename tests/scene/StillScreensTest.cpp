@@ -1,6 +1,6 @@
 // Screens whose picture stands still, in a real window under Xvfb: once a screen has settled,
 // the frame loop steps it at the idle rate and presents nothing, whatever the screen, even over
-// the home menu's endless motions.
+// the home menu's endless motions, or over a run paused while its cube still turns upright.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "gameplay/GlobalData.h"
 #include "scene/Panels.h"
 #include "scene/ServiceScreens.h"
+#include "screens/PopUp.h"
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
 #include "sys/BuildSettings.h"
@@ -46,6 +47,7 @@ class StillScreens : public vx::test::GameWindow, public testing::WithParamInter
     using GameWindow::ClickButton;
     using GameWindow::RunFor;
     using GameWindow::RunUntil;
+    using GameWindow::window;
 };
 
 bool ServicesShown() {
@@ -109,6 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
                      return false;
                  s.ClickButton("CoinsButton");
                  return s.RunUntil([] { return static_cast<bool>(PurchaseManager::Instance); }, 5);
+             }},
+        Case{"PauseBeforeTheFirstTap",
+             [](vx::test::GameWindow& w) {
+                 auto& s = static_cast<StillScreens&>(w);
+                 // The run has begun and waits for its first tap; the back key pauses it.
+                 s.ClickButton(Panels::kPlayButton);
+                 if (!s.RunUntil([] { return GlobalData::isInGamePlay; }, 5)) return false;
+                 vx::test::Xdotool("windowfocus --sync " + s.window);
+                 vx::test::Xdotool("key Escape");
+                 return s.RunUntil(
+                     [] {
+                         return GlobalData::isInPause && PopUp::Instance &&
+                                PopUp::Instance->IsOpen();
+                     },
+                     5);
              }}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

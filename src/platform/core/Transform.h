@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,8 +32,11 @@ class Transform {
         localPosition_ = p;
         MarkDirty();
     }
+    // A rotation already of unit length to float precision is kept as it is: normalising such a
+    // one again may flip it between two neighbouring values, so a turn by nothing would move it.
     void SetLocalRotation(const glm::quat& q) {
-        localRotation_ = glm::normalize(q);
+        const float lengthSquared = glm::dot(q, q);
+        localRotation_ = std::abs(lengthSquared - 1.0f) <= 1e-6f ? q : glm::normalize(q);
         MarkDirty();
     }
     void SetLocalScale(const glm::vec3& s) {

@@ -1,5 +1,7 @@
 #include "media/VideoDecoder.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,6 +28,74 @@ namespace vx {
 
 namespace {
 
+// FFmpeg is loaded when the first video opens, on its decoder's thread, not with the program:
+// its libraries and theirs are most of what the game links, and a start needs none of them.
+#define VX_FFMPEG_FUNCTIONS(X)                \
+    X(avutil, av_dict_free)                   \
+    X(avutil, av_dict_set)                    \
+    X(avutil, av_frame_alloc)                 \
+    X(avutil, av_frame_free)                  \
+    X(avutil, av_frame_unref)                 \
+    X(avutil, av_log_set_level)               \
+    X(avutil, av_strerror)                    \
+    X(avcodec, av_packet_alloc)               \
+    X(avcodec, av_packet_free)                \
+    X(avcodec, av_packet_unref)               \
+    X(avcodec, av_parser_close)               \
+    X(avcodec, av_parser_init)                \
+    X(avcodec, av_parser_parse2)              \
+    X(avcodec, avcodec_alloc_context3)        \
+    X(avcodec, avcodec_flush_buffers)         \
+    X(avcodec, avcodec_free_context)          \
+    X(avcodec, avcodec_get_name)              \
+    X(avcodec, avcodec_open2)                 \
+    X(avcodec, avcodec_parameters_to_context) \
+    X(avcodec, avcodec_receive_frame)         \
+    X(avcodec, avcodec_send_packet)           \
+    X(avformat, av_find_best_stream)          \
+    X(avformat, av_find_input_format)         \
+    X(avformat, av_read_frame)                \
+    X(avformat, av_seek_frame)                \
+    X(avformat, avformat_alloc_context)       \
+    X(avformat, avformat_close_input)         \
+    X(avformat, avformat_open_input)          \
+    X(swscale, sws_freeContext)               \
+    X(swscale, sws_getCachedContext)          \
+    X(swscale, sws_scale)
+
+struct FfmpegApi {
+#define VX_FFMPEG_FIELD(lib, name) decltype(&::name) name = nullptr;
+    VX_FFMPEG_FUNCTIONS(VX_FFMPEG_FIELD)
+#undef VX_FFMPEG_FIELD
+    std::string error;  // empty once every function is found
+};
+
+const FfmpegApi& Ff() {
+    static const FfmpegApi api = [] {
+        FfmpegApi a;
+        const auto open = [&a](const char* name, int major) -> void* {
+            const std::string file = "lib" + std::string(name) + ".so." + std::to_string(major);
+            void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!lib && a.error.empty()) a.error = "no " + file;
+            return lib;
+        };
+        void* const avutil = open("avutil", LIBAVUTIL_VERSION_MAJOR);
+        void* const avcodec = open("avcodec", LIBAVCODEC_VERSION_MAJOR);
+        void* const avformat = open("avformat", LIBAVFORMAT_VERSION_MAJOR);
+        void* const swscale = open("swscale", LIBSWSCALE_VERSION_MAJOR);
+        if (!a.error.empty()) return a;
+#define VX_FFMPEG_FIND(lib, name)                                   \
+    a.name = reinterpret_cast<decltype(a.name)>(dlsym(lib, #name)); \
+    if (!a.name && a.error.empty()) a.error = "no " #name " in lib" #lib;
+        VX_FFMPEG_FUNCTIONS(VX_FFMPEG_FIND)
+#undef VX_FFMPEG_FIND
+        // FFmpeg's own messages would go to stderr; the player logs what went wrong itself.
+        if (a.error.empty()) a.av_log_set_level(AV_LOG_QUIET);
+        return a;
+    }();
+    return api;
+}
+
 // The names of FFmpeg's one demuxer for the ISO media family; nothing else may read the file.
 constexpr const char* kMp4Formats = "mov,mp4,m4a,3gp,3g2,mj2";
 // Corrupt packets are skipped; this many in a row end the clip.
@@ -34,7 +105,7 @@ constexpr int kMaxPictureAlign = 64;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -87,13 +158,14 @@ struct VideoDecoder::Codec {
 
     Codec(Shared& shared, bool looping) : s(shared), loop(looping) {}
     ~Codec() {
-        sws_freeContext(scale);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        if (parser) av_parser_close(parser);
-        avcodec_free_context(&parsed);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        if (!Ff().error.empty()) return;  // nothing was made without FFmpeg
+        Ff().sws_freeContext(scale);
+        Ff().av_frame_free(&frame);
+        Ff().av_packet_free(&packet);
+        if (parser) Ff().av_parser_close(parser);
+        Ff().avcodec_free_context(&parsed);
+        Ff().avcodec_free_context(&codec);
+        Ff().avformat_close_input(&format);
     }
     bool Open(const std::string& path, std::string& why);
     // Decodes the next frame into `slot`; false at the clip's end (not looping), on an error or
@@ -125,9 +197,6 @@ bool VideoDecoder::LocalPath(const std::string& url, std::string& path) {
 
 VideoDecoder::VideoDecoder(std::string path, bool loop, ThreadReaper& reaper)
     : loop_(loop), shared_(std::make_shared<Shared>()), reaper_(reaper) {
-    // FFmpeg's own messages would go to stderr; the player logs what went wrong itself.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    (void)quiet;
     worker_ = std::thread(Run, shared_, std::move(path), loop);
 }
 
@@ -243,15 +312,19 @@ void VideoDecoder::Run(const std::shared_ptr<Shared>& shared, const std::string&
 }
 
 bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
+    if (!Ff().error.empty()) {
+        why = "FFmpeg could not be loaded: " + Ff().error;
+        return false;
+    }
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kMp4Formats, 0);
-    av_dict_set(&options, "enable_drefs", "0", 0);
-    av_dict_set(&options, "use_absolute_path", "0", 0);
-    const AVInputFormat* mp4 = av_find_input_format("mp4");
-    format = avformat_alloc_context();
+    Ff().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    Ff().av_dict_set(&options, "format_whitelist", kMp4Formats, 0);
+    Ff().av_dict_set(&options, "enable_drefs", "0", 0);
+    Ff().av_dict_set(&options, "use_absolute_path", "0", 0);
+    const AVInputFormat* mp4 = Ff().av_find_input_format("mp4");
+    format = Ff().avformat_alloc_context();
     if (!format || !mp4) {
-        av_dict_free(&options);
+        Ff().av_dict_free(&options);
         why = "no MP4 reader";
         return false;
     }
@@ -261,22 +334,22 @@ bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
     };
     format->interrupt_callback.opaque = &s;
     const std::string address = "file:" + path;
-    int r = avformat_open_input(&format, address.c_str(), mp4, &options);
-    av_dict_free(&options);
+    int r = Ff().avformat_open_input(&format, address.c_str(), mp4, &options);
+    Ff().av_dict_free(&options);
     if (r < 0) {
         why = "cannot open the clip: " + AvError(r);
         return false;
     }
     const AVCodec* decoder = nullptr;
-    stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    stream = Ff().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder) {
         why = "the clip has no video";
         return false;
     }
     const AVStream* video = format->streams[stream];
     if (video->codecpar->codec_id != AV_CODEC_ID_H264) {
-        why =
-            std::string("the clip is not H.264 but ") + avcodec_get_name(video->codecpar->codec_id);
+        why = std::string("the clip is not H.264 but ") +
+              Ff().avcodec_get_name(video->codecpar->codec_id);
         return false;
     }
     const int w = video->codecpar->width, h = video->codecpar->height;
@@ -288,14 +361,14 @@ bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
         why = "the clip is " + refusal;
         return false;
     }
-    codec = avcodec_alloc_context3(decoder);
-    if (!codec || avcodec_parameters_to_context(codec, video->codecpar) < 0) {
+    codec = Ff().avcodec_alloc_context3(decoder);
+    if (!codec || Ff().avcodec_parameters_to_context(codec, video->codecpar) < 0) {
         why = "cannot set up the decoder";
         return false;
     }
-    parsed = avcodec_alloc_context3(decoder);
-    parser = av_parser_init(AV_CODEC_ID_H264);
-    if (!parsed || !parser || avcodec_parameters_to_context(parsed, video->codecpar) < 0) {
+    parsed = Ff().avcodec_alloc_context3(decoder);
+    parser = Ff().av_parser_init(AV_CODEC_ID_H264);
+    if (!parsed || !parser || Ff().avcodec_parameters_to_context(parsed, video->codecpar) < 0) {
         why = "cannot set up the decoder";
         return false;
     }
@@ -304,12 +377,12 @@ bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
     // The decoder itself holds no picture much larger than a clip may have, whatever size the
     // stream claimed: its buffers are as wide as a row aligned for its vector code.
     codec->max_pixels = kMaxClipPixels + static_cast<int64_t>(kMaxPictureAlign) * kMaxClipSide;
-    if ((r = avcodec_open2(codec, decoder, nullptr)) < 0) {
+    if ((r = Ff().avcodec_open2(codec, decoder, nullptr)) < 0) {
         why = "cannot open the decoder: " + AvError(r);
         return false;
     }
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    packet = Ff().av_packet_alloc();
+    frame = Ff().av_frame_alloc();
     if (!packet || !frame) {
         why = "out of memory";
         return false;
@@ -333,26 +406,26 @@ bool VideoDecoder::Codec::Open(const std::string& path, std::string& why) {
 bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
     for (;;) {
         if (s.stop) return false;
-        int r = avcodec_receive_frame(codec, frame);
+        int r = Ff().avcodec_receive_frame(codec, frame);
         if (r == 0) {
             AVFrame* f = frame;
             // The stream's size may lie: every picture is held to the bound too.
             if (const std::string refusal = SizeRefusal(f->width, f->height); !refusal.empty()) {
-                av_frame_unref(f);
+                Ff().av_frame_unref(f);
                 why = "the clip's pictures are " + refusal;
                 return false;
             }
-            scale = sws_getCachedContext(scale, f->width, f->height,
-                                         static_cast<AVPixelFormat>(f->format), s.width, s.height,
-                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            scale = Ff().sws_getCachedContext(
+                scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), s.width,
+                s.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (!scale) {
-                av_frame_unref(f);
+                Ff().av_frame_unref(f);
                 why = "cannot convert the clip's pictures";
                 return false;
             }
             uint8_t* planes[4] = {slot.rgba.data(), nullptr, nullptr, nullptr};
             int strides[4] = {s.width * 4, 0, 0, 0};
-            sws_scale(scale, f->data, f->linesize, 0, f->height, planes, strides);
+            Ff().sws_scale(scale, f->data, f->linesize, 0, f->height, planes, strides);
             int64_t pts = f->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) pts = f->pts;
             if (startPts == AV_NOPTS_VALUE) startPts = pts == AV_NOPTS_VALUE ? 0 : pts;
@@ -362,7 +435,7 @@ bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
             passEnd = std::max(passEnd, inPass + s.frameDuration);
             slot.time = loopOffset + inPass;
             framesThisPass = true;
-            av_frame_unref(f);
+            Ff().av_frame_unref(f);
             return true;
         }
         if (r == AVERROR_EOF) {
@@ -372,9 +445,9 @@ bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
             passEnd = 0;
             framesThisPass = false;
             draining = false;
-            av_seek_frame(format, stream, startPts == AV_NOPTS_VALUE ? 0 : startPts,
-                          AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(codec);
+            Ff().av_seek_frame(format, stream, startPts == AV_NOPTS_VALUE ? 0 : startPts,
+                               AVSEEK_FLAG_BACKWARD);
+            Ff().avcodec_flush_buffers(codec);
             continue;
         }
         if (r != AVERROR(EAGAIN)) {
@@ -382,11 +455,11 @@ bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
             return false;
         }
         if (draining) return false;  // nothing more will come
-        r = av_read_frame(format, packet);
+        r = Ff().av_read_frame(format, packet);
         if (r < 0) {
             // The end of the file (or of what of it is readable): let the decoder give out the
             // rest.
-            avcodec_send_packet(codec, nullptr);
+            Ff().avcodec_send_packet(codec, nullptr);
             draining = true;
             continue;
         }
@@ -395,26 +468,26 @@ bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
             // of that size.
             uint8_t* whole = nullptr;
             int wholeSize = 0;
-            av_parser_parse2(parser, parsed, &whole, &wholeSize, packet->data, packet->size,
-                             packet->pts, packet->dts, packet->pos);
+            Ff().av_parser_parse2(parser, parsed, &whole, &wholeSize, packet->data, packet->size,
+                                  packet->pts, packet->dts, packet->pos);
             if (const std::string refusal = SizeRefusal(parser->width, parser->height);
                 parser->width > 0 && !refusal.empty()) {
-                av_packet_unref(packet);
+                Ff().av_packet_unref(packet);
                 why = "the clip's pictures are " + refusal;
                 return false;
             }
-            r = avcodec_send_packet(codec, packet);
+            r = Ff().avcodec_send_packet(codec, packet);
             // The decoder takes its size from the stream's own parameter sets: one over the
             // bound is the end, even when it refused to make the picture.
             if (const std::string refusal = SizeRefusal(codec->width, codec->height);
                 codec->width > 0 && !refusal.empty()) {
-                av_packet_unref(packet);
+                Ff().av_packet_unref(packet);
                 why = "the clip's pictures are " + refusal;
                 return false;
             }
             if (r < 0 && r != AVERROR(EAGAIN)) {
                 if (++badPackets > kMaxBadPackets) {
-                    av_packet_unref(packet);
+                    Ff().av_packet_unref(packet);
                     why = "cannot decode the clip: " + AvError(r);
                     return false;
                 }
@@ -422,7 +495,7 @@ bool VideoDecoder::Codec::DecodeInto(Shared::Slot& slot, std::string& why) {
                 badPackets = 0;
             }
         }
-        av_packet_unref(packet);
+        Ff().av_packet_unref(packet);
     }
 }
 

@@ -60,10 +60,9 @@ std::string WithoutQuery(std::string error, const std::string& url) {
 
 }  // namespace
 
-HttpClient::HttpClient(std::string caBundle) : caBundle_(std::move(caBundle)) {
-    GlobalInit();
-    multi_ = curl_multi_init();
-}
+// libcurl (and OpenSSL under it) is set up by the first request, not with the client: a start
+// that sends nothing before its first frame pays nothing for it.
+HttpClient::HttpClient(std::string caBundle) : caBundle_(std::move(caBundle)) {}
 
 HttpClient::HttpClient(OfflineTag) : offline_(true) {}
 
@@ -96,8 +95,13 @@ HttpRequest HttpClient::Send(HttpCall call) {
         t->response.error = why;
         return HttpRequest(t);
     };
-    if (offline_ || !multi_) return fail("no engine is running");
+    if (offline_) return fail("no engine is running");
     if (!IsHttps(t->url)) return fail("only https addresses are fetched");
+    if (!multi_) {
+        GlobalInit();
+        multi_ = curl_multi_init();
+    }
+    if (!multi_) return fail("the network library could not start");
     t->easy = curl_easy_init();
     if (!t->easy) return fail("cannot make a transfer");
 

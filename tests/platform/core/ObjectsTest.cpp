@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -210,6 +211,31 @@ TEST_F(Objects, TransformsComposeThroughParents) {
     EXPECT_NEAR(mover->transform().position().x, 2, 1e-5);
     mover->transform().Translate({0, 0, 2}, Space::World);
     EXPECT_NEAR(mover->transform().position().z, 2, 1e-5);
+}
+
+// A spinner at time scale 0 turns by 0 degrees every frame; its picture must stand still, to the
+// last bit, or a paused screen never counts as unchanged. Some rotations, normalised again, flip
+// between two neighbouring values: each call is checked, not only the last.
+TEST_F(Objects, ATurnByNothingLeavesTheRotationAsItIs) {
+    SceneObject* o = engine->Create("spinner");
+    const auto turns = std::vector<std::function<void(Transform&)>>{
+        [](Transform& t) { t.Rotate(glm::vec3(0, 1, 0), 0.0f, Space::Self); },
+        [](Transform& t) { t.Rotate(glm::vec3(0, 0, 1), 0.0f, Space::World); },
+        [](Transform& t) { t.Rotate(glm::vec3(0, 0, 0), Space::Self); },
+        [](Transform& t) { t.SetLocalRotation(t.localRotation()); },
+    };
+    for (const glm::quat start : {glm::quat(0.99874419f, 0, 0.0501025766f, 0),
+                                  EulerToQuat({0, 6.17f, 0}), EulerToQuat({10, 20, 30})}) {
+        o->transform().SetLocalRotation(start);
+        const glm::quat held = o->transform().localRotation();
+        for (size_t k = 0; k < turns.size(); ++k) {
+            SCOPED_TRACE(k);
+            for (int i = 0; i < 3; ++i) {
+                turns[k](o->transform());
+                ASSERT_EQ(o->transform().localRotation(), held) << "call " << i;
+            }
+        }
+    }
 }
 
 TEST_F(Objects, EulerAnglesTurnZThenXThenY) {

@@ -18,7 +18,6 @@
 namespace vx::test {
 namespace {
 
-
 Texture Gradient(int w, int h) {
     Texture t;
     t.width = w;

@@ -90,15 +90,11 @@ bool SdlBackend::Init(const SdlOptions& options) {
     UpdateTarget();
     // A standing picture is neither drawn nor presented again (the frame loop asks).
     renderer_.SetSkipUnchanged(true);
-    if (options.audio) {
-        // Off the path to the first frame: PumpEvents installs the sound once it is open.
-        audioOpened_ = false;
-        audioJoined_ = false;
-        audioOpener_ = std::thread([this] {
-            audio_.Open();
-            audioOpened_ = true;
-        });
-    }
+    // Off the path to the first frame: the first present starts the opener, and PumpEvents
+    // installs the sound once it is open.
+    audioWanted_ = options.audio;
+    audioOpened_ = false;
+    audioJoined_ = !options.audio;
 
     paused_ = appPaused_ = mouseDown_ = fingerDown_ = moved_ = false;
     focused_ = true;
@@ -121,14 +117,27 @@ bool SdlBackend::Fail(const char* what) {
     return false;
 }
 
+void SdlBackend::StartAudio() {
+    if (!audioWanted_ || audioJoined_ || audioOpener_.joinable()) return;
+    audioOpener_ = std::thread([this] {
+        audio_.Open();
+        audioOpened_ = true;
+    });
+}
+
 void SdlBackend::JoinAudio() {
     if (audioJoined_) return;
+    if (!audioOpener_.joinable()) {  // never started: nothing was presented, nothing to open
+        audioJoined_ = true;
+        return;
+    }
     audioOpener_.join();
     audioJoined_ = true;
     if (audio_.isOpen()) Context().Install<AudioOutput>(&audio_);
 }
 
 void SdlBackend::WaitForAudio() {
+    StartAudio();
     JoinAudio();
 }
 
@@ -343,6 +352,7 @@ void SdlBackend::Present() {
     if (!window_) return;
     SDL_GL_SwapWindow(window_);
     renderer_.FramePresented();
+    StartAudio();
 }
 
 double SdlBackend::Now() {

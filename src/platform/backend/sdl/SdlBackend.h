@@ -21,9 +21,10 @@
 //    nor unfocused any more) is AppResume, each once per change. Only hiding stops the drawing.
 //    Closing the window, SIGINT/SIGTERM (SDL's handlers) and the app ending are Quit.
 //  - Sound effects through SDL2_mixer (SdlAudio), the engine context's sound sink. The device is
-//    opened on a thread of its own, since probing it can take a tenth of a second, and joins the
-//    game at the first pump after it is ready; sounds before that are dropped. With no audio device
-//    the game plays silent ("audio: ..." in the log).
+//    opened on a thread of its own once the first frame is presented, since probing it can take
+//    a tenth of a second and the first frame needs no sound, and joins the game at the first
+//    pump after it is ready; sounds before that are dropped. With no audio device the game
+//    plays silent ("audio: ..." in the log).
 //  - Screen capture as the engine context's screen reader, and CapturePng() to a file: when the
 //    frame has been presented since it was drawn, or its drawing was skipped, the scene is
 //    listed and drawn again first, so a capture never reads a stale or undefined buffer.
@@ -161,6 +162,7 @@ class SdlBackend : public LoopBackend, public FrameRenderer, public ScreenReader
     bool ToGame(glm::vec2 windowPoint, glm::vec2& game) const;
     void Push(InputState& input, InputEvent::Kind kind, glm::vec2 position = {});
     void FlushMove(InputState& input);
+    void StartAudio();
     void JoinAudio();
 
     SDL_Window* window_ = nullptr;
@@ -173,6 +175,7 @@ class SdlBackend : public LoopBackend, public FrameRenderer, public ScreenReader
     std::thread audioOpener_;
     std::atomic<bool> audioOpened_{false};  // the opener has finished
     bool audioJoined_ = true;
+    bool audioWanted_ = false;  // Init asked for sound; the opener starts at the first present
     Engine* attached_ = nullptr;
     DrawListBuilder builder_;
     DrawList list_;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "support/PngDecode.h"
 #include "render/Screen.h"
+#include "support/PngDecode.h"
 
 namespace vx::test {
 namespace {

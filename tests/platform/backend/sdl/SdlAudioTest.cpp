@@ -65,7 +65,9 @@ TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
         o.height = 160;
         Engine engine;
         ASSERT_TRUE(sdl.Init(o));
-        // The device opens on a thread of its own; the game gets it at the pump after that.
+        // The device opens on a thread of its own once a frame is out; the game gets it at the
+        // pump after that.
+        sdl.Present();
         for (int i = 0; i < 5000 && &Context().Get<AudioOutput>() != &sdl.audio(); ++i) {
             sdl.PumpEvents(engine);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -110,6 +112,32 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// The first frame needs no sound: the device is opened once it has been presented, and the
+// opener is not started at all by a backend that never presented anything.
+TEST(SdlAudio, TheSoundDeviceOpensAfterTheFirstFrameIsPresented) {
+    SdlBackend sdl;
+    SdlOptions o;
+    o.hidden = true;
+    o.width = 90;
+    o.height = 160;
+    Engine engine;
+    ASSERT_TRUE(sdl.Init(o));
+    sdl.Attach(engine);
+    // Long enough for an opener started by Init to have finished with the dummy driver.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 3; ++i) sdl.PumpEvents(engine);
+    EXPECT_FALSE(sdl.audio().isOpen()) << "opened before any frame was presented";
+    EXPECT_NE(&Context().Get<AudioOutput>(), &sdl.audio());
+
+    engine.Step(1.0f / 60.0f);
+    sdl.Present();
+    sdl.WaitForAudio();
+    sdl.PumpEvents(engine);
+    EXPECT_TRUE(sdl.audio().isOpen());
+    EXPECT_EQ(&Context().Get<AudioOutput>(), &sdl.audio());
+    sdl.Shutdown();
 }
 
 // The end of a game: the window is off the screen before the sound device is let go (which may

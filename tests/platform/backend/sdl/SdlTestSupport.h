@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/Engine.h"
-#include "support/LogLines.h"
 #include "core/FrameLoop.h"
 #include "core/Input.h"
 #include "render/Camera.h"
@@ -20,6 +19,7 @@
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "sdl/SdlBackend.h"
+#include "support/LogLines.h"
 #include "sys/Log.h"
 #include "ui/RawImage.h"
 
@@ -76,7 +76,6 @@ class Watcher : public ComponentOf<Watcher> {
     }
     void OnAppPause(bool paused) override { seen->push_back(paused ? "pause" : "resume"); }
 };
-
 
 // An engine drawing through a hidden SDL window on the offscreen driver, 360x640 by default
 // (the game's 9:16, half size), silent.
