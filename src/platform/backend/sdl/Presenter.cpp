@@ -22,6 +22,9 @@ void Presenter::Shutdown() {
     canvas_.failed = msaa_.failed = false;
     decision_.ForgetAll();
     plan_ = {};
+    toWindow_ = {};
+    swapNext_ = true;
+    swapped_ = false;
 }
 
 void Presenter::SetTarget(int drawableWidth, int drawableHeight, const GameArea& area) {
@@ -29,6 +32,7 @@ void Presenter::SetTarget(int drawableWidth, int drawableHeight, const GameArea&
     drawableHeight_ = drawableHeight;
     area_ = area;
     decision_.ForgetAll();
+    swapNext_ = true;
 }
 
 GLuint Presenter::FramebufferOf(FrameDecision::Buffer buffer) const {
@@ -86,14 +90,44 @@ void Presenter::End(uint64_t signature) {
     const bool wasDrawn = decision_.drawn();
     decision_.Drawn(plan_, signature);
     const bool canvas = plan_.buffer == Buffer::Canvas, msaa = plan_.buffer == Buffer::Multisample;
+    const FrameDamage::Rect whole{0, 0, drawableWidth_, drawableHeight_};
     if (plan_.damage.empty()) {
         // Nothing changed, but the back buffer may not hold the frame.
         if (canvas && !wasDrawn) ShowCanvas();
         if (msaa && !plan_.backKnown) ShowMsaa(plan_.damage, true, false);
+        if ((canvas && !wasDrawn) || (msaa && !plan_.backKnown)) toWindow_.Add(whole);
         return;
     }
     if (canvas) ShowCanvas();
     if (msaa) ShowMsaa(plan_.damage, plan_.whole, plan_.backKnown);
+    if (canvas || plan_.whole || !plan_.backKnown) {
+        toWindow_.Add(whole);
+    } else {
+        const FrameDamage::Rect& d = plan_.damage;
+        toWindow_.Add({area_.x + d.x0, area_.y + d.y0, area_.x + d.x1, area_.y + d.y1});
+    }
+}
+
+void Presenter::Presented() {
+    decision_.Presented();
+    if (swapped_) decision_.ForgetPresented();
+    swapped_ = false;
+}
+
+bool Presenter::PresentByCopy() {
+    copiedToWindow_ = 0;
+    if (!gl_ || !backBuffer_.copiesToWindow()) return false;
+    const FrameDamage::Rect r = toWindow_;
+    toWindow_ = {};
+    if (swapNext_) {
+        swapNext_ = false;
+        swapped_ = true;
+        return false;
+    }
+    if (r.empty()) return true;
+    backBuffer_.CopyToWindow(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    copiedToWindow_ = r.area();
+    return true;
 }
 
 // ---- the canvas ---------------------------------------------------------------------------
