@@ -59,6 +59,8 @@ PassTarget Presenter::Begin(const DrawList& list, bool firstFrame) {
     // Asked only when it matters: a buffer age is a query of the window system.
     buffers.backHoldsPresented =
         !decision_.drawn() && decision_.presentedKnown() && backBuffer_.HoldsLastPresented();
+    buffers.throughCopy = resolvedFbo_ != 0;
+    buffers.copyKept = resolvedKept_;
     buffers.tracking = tracking_;
     buffers.firstFrame = firstFrame;
     plan_ = decision_.Decide(list, area_.width, area_.height, buffers);
@@ -289,9 +291,16 @@ bool Presenter::UseMsaa() {
 // picture is resolved where it changed into a buffer that keeps it, which is then copied whole:
 // a plain copy costs less than resolving every sample of the drawable.
 void Presenter::ShowMsaa(const FrameDamage::Rect& damage, bool whole, bool backKnown) {
-    if (!resolvedFbo_ || (whole && !damage.empty())) {
+    if (!resolvedFbo_) {
         Resolve(msaa_.fbo, 0, damage, whole || !backKnown);
-        resolvedKept_ = false;
+        return;
+    }
+    if (whole && !damage.empty()) {
+        // Into the copy too: the next frames put the copy on the screen, never the samples
+        // outside what they draw.
+        Resolve(msaa_.fbo, resolvedFbo_, damage, true);
+        resolvedKept_ = msaa_.fbo != 0;
+        if (resolvedKept_) Resolve(resolvedFbo_, 0, damage, true);
         return;
     }
     if (!damage.empty() || !resolvedKept_) {
