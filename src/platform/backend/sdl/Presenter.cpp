@@ -117,7 +117,6 @@ void Presenter::Presented() {
 }
 
 bool Presenter::PresentByCopy() {
-    copiedToWindow_ = 0;
     if (!gl_ || !backBuffer_.copiesToWindow()) return false;
     const FrameDamage::Rect r = toWindow_;
     toWindow_ = {};
@@ -128,7 +127,7 @@ bool Presenter::PresentByCopy() {
     }
     if (r.empty()) return true;
     backBuffer_.CopyToWindow(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    copiedToWindow_ = r.area();
+    copiedToWindow_ += r.area();
     return true;
 }
 

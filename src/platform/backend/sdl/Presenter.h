@@ -63,7 +63,7 @@ class Presenter {
     bool PresentByCopy();
     // The back buffer was handed to the screen.
     void Presented();
-    // Pixels the last PresentByCopy copied to the window (0 when it copied none or swapped).
+    // Pixels copied to the window by presents so far.
     int64_t copiedToWindow() const { return copiedToWindow_; }
     void ForgetPresented() { decision_.ForgetPresented(); }
 
