@@ -20,6 +20,9 @@ constexpr int kEglBufferAge = 0x313D;
 constexpr int kGlxExtensions = 3;
 constexpr int kGlxScreen = 0x800C;
 constexpr int kGlxBackBufferAge = 0x20F4;
+constexpr int kGlxFbconfigId = 0x8013;
+constexpr int kGlxSwapMethod = 0x8060;
+constexpr int kGlxSwapCopy = 0x8062;
 
 bool HasWord(const char* list, const char* word) {
     if (!list) return false;
@@ -57,6 +60,7 @@ class Library {
 void BackBuffer::Probe() {
     kind_ = Kind::Unknown;
     egl_ = false;
+    copySubBuffer_ = nullptr;
     description_ = "unknown: neither an EGL nor a GLX context is current";
     // The library stays loaded while SDL holds it, so its functions outlive the handles here.
     const Library egl({"libEGL.so.1", "libEGL.so"});
@@ -118,7 +122,56 @@ void BackBuffer::Probe() {
         HasWord(glXGetClientString(display, kGlxExtensions), "GLX_EXT_buffer_age")) {
         kind_ = Kind::Aged;
         description_ = "GLX, buffer age";
+        return;
     }
+    // A config whose swap copies the back buffer to the window leaves the back buffer as it was.
+    void** (*glXChooseFBConfig)(void*, int, const int*, int*) = nullptr;
+    int (*glXGetFBConfigAttrib)(void*, void*, int, int*) = nullptr;
+    int (*xFree)(void*) = nullptr;
+    glx.Get(glXChooseFBConfig, "glXChooseFBConfig");
+    glx.Get(glXGetFBConfigAttrib, "glXGetFBConfigAttrib");
+    const Library x11({"libX11.so.6", "libX11.so"});
+    x11.Get(xFree, "XFree");
+    const char* extensions = glXQueryExtensionsString(display, screen);
+    int id = 0;
+    if (glXChooseFBConfig && glXGetFBConfigAttrib && xFree &&
+        HasWord(extensions, "GLX_OML_swap_method") &&
+        glXQueryContext(display, glXGetCurrentContext(), kGlxFbconfigId, &id) == 0) {
+        const int wanted[] = {kGlxFbconfigId, id, 0};
+        int count = 0;
+        void** configs = glXChooseFBConfig(display, screen, wanted, &count);
+        int method = 0;
+        const bool copies =
+            configs && count > 0 &&
+            glXGetFBConfigAttrib(display, configs[0], kGlxSwapMethod, &method) == 0 &&
+            method == kGlxSwapCopy;
+        if (configs) xFree(configs);
+        if (copies) {
+            kind_ = Kind::Preserved;
+            description_ = "GLX, a swap that copies, so the back buffer is kept";
+            return;
+        }
+    }
+    if (HasWord(extensions, "GLX_MESA_copy_sub_buffer")) {
+        // An extension's function, so from glXGetProcAddressARB (the library itself need not
+        // export it); the extension listed above makes its stub a real one.
+        void* (*getProc)(const unsigned char*) = nullptr;
+        glx.Get(getProc, "glXGetProcAddressARB");
+        if (getProc)
+            copySubBuffer_ = reinterpret_cast<decltype(copySubBuffer_)>(
+                getProc(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+        if (copySubBuffer_) {
+            kind_ = Kind::Preserved;
+            description_ =
+                "GLX, no buffer age: frames reach the window as copies of what changed, which "
+                "keep the back buffer";
+        }
+    }
+}
+
+void BackBuffer::CopyToWindow(int x, int y, int width, int height) const {
+    if (copySubBuffer_ && width > 0 && height > 0)
+        copySubBuffer_(glXGetCurrentDisplay_(), glXGetCurrentDrawable_(), x, y, width, height);
 }
 
 bool BackBuffer::HoldsLastPresented() const {

@@ -10,7 +10,10 @@ FrameDecision::Plan FrameDecision::Decide(const DrawList& list, int width, int h
     plan.buffer = buffers.use;
     if (buffers.use != last_) damage_.Forget();
     plan.backKnown = drawn_ || (presentedKnown_ && buffers.backHoldsPresented);
-    const bool bufferKnown = buffers.use == Buffer::Back ? plan.backKnown : kept_;
+    const bool shownKnown = buffers.throughCopy ? buffers.copyKept : plan.backKnown;
+    const bool bufferKnown = buffers.use == Buffer::Back          ? plan.backKnown
+                             : buffers.use == Buffer::Multisample ? kept_ && shownKnown
+                                                                  : kept_;
     const bool sameSize = list.screen == glm::vec2(width, height);
     plan.damage = {0, 0, width, height};
     plan.whole = true;

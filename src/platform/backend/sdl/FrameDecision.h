@@ -18,6 +18,10 @@ namespace vx {
 //  - A moving view (a run) is drawn whole every frame straight into the back buffer rather than
 //    through the canvas, and so is the first frame: the copy's first use costs a shader build
 //    (llvmpipe compiles one), which should not hold up the first picture.
+//  - A multisampled buffer drawn in part is put on the screen only where it was drawn, or
+//    through a copy that was: a GL may reach samples just outside the scissor (llvmpipe does,
+//    in the column left of it), so outside what was drawn last it may hold a few stray ones.
+//    Where the back buffer holds neither that frame nor a kept copy, the frame is drawn whole.
 //  - A list with the signature of the frame presented last is unchanged.
 class FrameDecision {
   public:
@@ -28,7 +32,10 @@ class FrameDecision {
         Buffer use = Buffer::Back;        // the buffer ready to draw into
         bool backTracked = false;         // how the back buffer keeps its frames is known
         bool backHoldsPresented = false;  // it holds the frame presented last
-        bool tracking = true;             // damage tracking on
+        // The multisampled frame reaches the back buffer through a single-sample copy, and
+        // whether the copy holds the frame drawn last.
+        bool throughCopy = false, copyKept = false;
+        bool tracking = true;  // damage tracking on
         bool firstFrame = false;
     };
     struct Plan {

@@ -67,6 +67,11 @@ class GlRenderer {
     void Finish() {
         if (ready_) gl_.Finish();
     }
+    // Before a present: where the window takes copies of the back buffer instead of swaps, copies
+    // what was drawn since the last present and returns true (the backend then does not swap).
+    bool PresentByCopy() { return ready_ && presenter_.PresentByCopy(); }
+    // Pixels the presents by copy have put on the window so far.
+    int64_t copiedToWindow() const { return presenter_.copiedToWindow(); }
     // The backend tells the renderer when the back buffer was handed to the screen.
     void FramePresented() { presenter_.Presented(); }
     // The window system lost what the screen showed (uncovered, shown again): the next frame is

@@ -87,6 +87,9 @@ void PassDrawer::Draw(const DrawList& list, const PassTarget& target) {
     width_ = target.width;
     height_ = target.height;
     const FrameDamage::Rect& damage = target.damage;
+    damage_ = damage;
+    originX_ = target.x;
+    originY_ = target.y;
     gl_->BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     gl_->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_->DepthMask(GL_TRUE);
@@ -159,7 +162,7 @@ void PassDrawer::Draw(const DrawList& list, const PassTarget& target) {
                 break;
             case DrawKind::UiMesh:
                 Enter(State::Ui, list);
-                DrawUiMesh(item);
+                DrawUiMesh(item, list);
                 break;
         }
     }
@@ -263,14 +266,28 @@ void PassDrawer::DrawMesh(const DrawItem& item, const glm::mat4& viewProj) {
 
 // A mesh in the canvas's space: it hides its own far faces, but only itself, and whatever the
 // canvas draws after it in hierarchy order lies over it.
-void PassDrawer::DrawUiMesh(const DrawItem& item) {
+// A UI mesh is drawn over a depth buffer of its own, cleared where the mesh can reach alone:
+// with samples, a clear of the whole damaged area for every mesh would cost a full
+// multisampled depth clear each.
+void PassDrawer::DrawUiMesh(const DrawItem& item, const DrawList& list) {
     batch_.Flush();
     gl_->Enable(GL_DEPTH_TEST);
     gl_->DepthFunc(GL_LEQUAL);
     gl_->DepthMask(GL_TRUE);
-    gl_->Clear(GL_DEPTH_BUFFER_BIT);
-    if (!item.blended) gl_->Disable(GL_BLEND);
-    DrawMesh(item, uiProj_);
+    FrameDamage::Rect reach = meshBounds_.Bounds(item, list);
+    reach.x0 = std::max(reach.x0, damage_.x0);
+    reach.y0 = std::max(reach.y0, damage_.y0);
+    reach.x1 = std::min(reach.x1, damage_.x1);
+    reach.y1 = std::min(reach.y1, damage_.y1);
+    if (!reach.empty()) {
+        gl_->Scissor(originX_ + reach.x0, originY_ + reach.y0, reach.x1 - reach.x0,
+                     reach.y1 - reach.y0);
+        gl_->Clear(GL_DEPTH_BUFFER_BIT);
+        gl_->Scissor(originX_ + damage_.x0, originY_ + damage_.y0, damage_.x1 - damage_.x0,
+                     damage_.y1 - damage_.y0);
+        if (!item.blended) gl_->Disable(GL_BLEND);
+        DrawMesh(item, uiProj_);
+    }
     gl_->Enable(GL_BLEND);
     gl_->DepthMask(GL_FALSE);
     gl_->Disable(GL_DEPTH_TEST);

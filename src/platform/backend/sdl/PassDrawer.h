@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "render/DrawList.h"
+#include "render/FrameDamage.h"
 #include "sdl/GlApi.h"
 #include "sdl/GpuCache.h"
 #include "sdl/PassTarget.h"
@@ -68,7 +69,7 @@ class PassDrawer {
     void Enter(State state, const DrawList& list);
     void DrawHorizon(const DrawList& list);
     void DrawMesh(const DrawItem& item, const glm::mat4& viewProj);
-    void DrawUiMesh(const DrawItem& item);
+    void DrawUiMesh(const DrawItem& item, const DrawList& list);
     void DrawSprite(const DrawItem& item);
     void DrawParticles(const DrawItem& item, const DrawList& list);
     void DrawImage(const DrawItem& item);
@@ -92,7 +93,10 @@ class PassDrawer {
     GpuCache cache_;
 
     uint64_t frame_ = 0;
-    int width_ = 0, height_ = 0;  // the game area drawn into
+    int width_ = 0, height_ = 0;     // the game area drawn into
+    int originX_ = 0, originY_ = 0;  // its corner in the framebuffer
+    FrameDamage::Rect damage_;       // the game-area pixels this frame draws
+    FrameDamage meshBounds_;         // where UI meshes reach, from their bounding boxes
     Stats stats_;
     State state_ = State::None;
     glm::mat4 viewProj_{1}, uiProj_{1};

@@ -22,6 +22,9 @@ void Presenter::Shutdown() {
     canvas_.failed = msaa_.failed = false;
     decision_.ForgetAll();
     plan_ = {};
+    toWindow_ = {};
+    swapNext_ = true;
+    swapped_ = false;
 }
 
 void Presenter::SetTarget(int drawableWidth, int drawableHeight, const GameArea& area) {
@@ -29,6 +32,7 @@ void Presenter::SetTarget(int drawableWidth, int drawableHeight, const GameArea&
     drawableHeight_ = drawableHeight;
     area_ = area;
     decision_.ForgetAll();
+    swapNext_ = true;
 }
 
 GLuint Presenter::FramebufferOf(FrameDecision::Buffer buffer) const {
@@ -55,6 +59,8 @@ PassTarget Presenter::Begin(const DrawList& list, bool firstFrame) {
     // Asked only when it matters: a buffer age is a query of the window system.
     buffers.backHoldsPresented =
         !decision_.drawn() && decision_.presentedKnown() && backBuffer_.HoldsLastPresented();
+    buffers.throughCopy = resolvedFbo_ != 0;
+    buffers.copyKept = resolvedKept_;
     buffers.tracking = tracking_;
     buffers.firstFrame = firstFrame;
     plan_ = decision_.Decide(list, area_.width, area_.height, buffers);
@@ -86,14 +92,43 @@ void Presenter::End(uint64_t signature) {
     const bool wasDrawn = decision_.drawn();
     decision_.Drawn(plan_, signature);
     const bool canvas = plan_.buffer == Buffer::Canvas, msaa = plan_.buffer == Buffer::Multisample;
+    const FrameDamage::Rect whole{0, 0, drawableWidth_, drawableHeight_};
     if (plan_.damage.empty()) {
         // Nothing changed, but the back buffer may not hold the frame.
         if (canvas && !wasDrawn) ShowCanvas();
         if (msaa && !plan_.backKnown) ShowMsaa(plan_.damage, true, false);
+        if ((canvas && !wasDrawn) || (msaa && !plan_.backKnown)) toWindow_.Add(whole);
         return;
     }
     if (canvas) ShowCanvas();
     if (msaa) ShowMsaa(plan_.damage, plan_.whole, plan_.backKnown);
+    if (canvas || plan_.whole || !plan_.backKnown) {
+        toWindow_.Add(whole);
+    } else {
+        const FrameDamage::Rect& d = plan_.damage;
+        toWindow_.Add({area_.x + d.x0, area_.y + d.y0, area_.x + d.x1, area_.y + d.y1});
+    }
+}
+
+void Presenter::Presented() {
+    decision_.Presented();
+    if (swapped_) decision_.ForgetPresented();
+    swapped_ = false;
+}
+
+bool Presenter::PresentByCopy() {
+    if (!gl_ || !backBuffer_.copiesToWindow()) return false;
+    const FrameDamage::Rect r = toWindow_;
+    toWindow_ = {};
+    if (swapNext_) {
+        swapNext_ = false;
+        swapped_ = true;
+        return false;
+    }
+    if (r.empty()) return true;
+    backBuffer_.CopyToWindow(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    copiedToWindow_ += r.area();
+    return true;
 }
 
 // ---- the canvas ---------------------------------------------------------------------------
@@ -255,9 +290,16 @@ bool Presenter::UseMsaa() {
 // picture is resolved where it changed into a buffer that keeps it, which is then copied whole:
 // a plain copy costs less than resolving every sample of the drawable.
 void Presenter::ShowMsaa(const FrameDamage::Rect& damage, bool whole, bool backKnown) {
-    if (!resolvedFbo_ || (whole && !damage.empty())) {
+    if (!resolvedFbo_) {
         Resolve(msaa_.fbo, 0, damage, whole || !backKnown);
-        resolvedKept_ = false;
+        return;
+    }
+    if (whole && !damage.empty()) {
+        // Into the copy too: the next frames put the copy on the screen, never the samples
+        // outside what they draw.
+        Resolve(msaa_.fbo, resolvedFbo_, damage, true);
+        resolvedKept_ = msaa_.fbo != 0;
+        if (resolvedKept_) Resolve(resolvedFbo_, 0, damage, true);
         return;
     }
     if (!damage.empty() || !resolvedKept_) {

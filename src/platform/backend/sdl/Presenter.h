@@ -58,8 +58,13 @@ class Presenter {
     PassTarget Begin(const DrawList& list, bool firstFrame);
     // After the passes (or none): puts the frame of `signature` on the back buffer.
     void End(uint64_t signature);
+    // Where the back buffer reaches the window by copies (BackBuffer::copiesToWindow), copies
+    // what was drawn since the last present and returns true: the caller then does not swap.
+    bool PresentByCopy();
     // The back buffer was handed to the screen.
-    void Presented() { decision_.Presented(); }
+    void Presented();
+    // Pixels copied to the window by presents so far.
+    int64_t copiedToWindow() const { return copiedToWindow_; }
     void ForgetPresented() { decision_.ForgetPresented(); }
 
     // Reads a region of the back buffer as it stands (pixels from the drawable's bottom-left).
@@ -97,6 +102,12 @@ class Presenter {
     // Where the back buffer forgets its frames: a single-sample copy of the multisampled one.
     GLuint resolvedFbo_ = 0, resolvedColor_ = 0;
     bool resolvedKept_ = false;
+    // The drawable's pixels drawn since the last present, for a present by copy.
+    FrameDamage::Rect toWindow_;
+    int64_t copiedToWindow_ = 0;
+    // The first present at a size swaps, which makes the window system size the back buffer
+    // anew (a copy would leave it as it was); what the swap leaves in the back buffer is unknown.
+    bool swapNext_ = true, swapped_ = false;
 };
 
 }  // namespace vx

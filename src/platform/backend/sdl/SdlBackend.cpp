@@ -350,7 +350,7 @@ void SdlBackend::PumpEvents(Engine& engine) {
 
 void SdlBackend::Present() {
     if (!window_) return;
-    SDL_GL_SwapWindow(window_);
+    if (!renderer_.PresentByCopy()) SDL_GL_SwapWindow(window_);
     renderer_.FramePresented();
     StartAudio();
 }

@@ -153,6 +153,41 @@ TEST_P(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
     }
 }
 
+// Changes in one place frame after frame, each drawn where it lies over what the one before
+// left: the edge rows and columns of the redrawn rectangle come out as in the whole frame,
+// never blended twice. Then, the screen forgotten, the unchanged frame put on the back buffer
+// again matches too: the multisampled buffer may hold stray samples just outside the rectangle
+// drawn last (llvmpipe draws some into the column left of the scissor), which must not reach
+// the screen.
+TEST_P(Damaged, ChangesOverChangesAddUpToTheWholeFrame) {
+    GlRenderer& r = backend->renderer();
+    for (int i = 1; i <= 6; ++i) {
+        disc->transform().SetLocalScale({1 + 0.07f * i, 1 + 0.05f * i, 1});
+        disc->color.a = 0.3f + 0.1f * i;
+        score->text = std::to_string(20 + i);
+        Frame();
+        EXPECT_FALSE(r.stats().wholeFrame) << "frame " << i;
+    }
+    Texture drawn, whole, kept;
+    engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(backend->ReadScreen(drawn));
+    backend->Present();
+    r.ForgetPresented();
+    r.SetSkipUnchanged(false);
+    engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(backend->ReadScreen(kept));
+    r.SetDamageTracking(false);
+    r.Draw(backend->drawList());
+    ASSERT_TRUE(backend->ReadScreen(whole));
+    r.SetDamageTracking(true);
+    int differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); i += 4)
+        differing += drawn.rgba[i] != whole.rgba[i] || drawn.rgba[i + 1] != whole.rgba[i + 1] ||
+                     drawn.rgba[i + 2] != whole.rgba[i + 2];
+    EXPECT_EQ(differing, 0) << "pixels of the frame drawn piece by piece that differ";
+    EXPECT_TRUE(kept.rgba == whole.rgba) << "the buffer drawn into keeps another frame";
+}
+
 TEST_P(Damaged, ACameraChangeDrawsTheWholeFrame) {
     Texture drawn, whole;
     DrawnAndWhole([&] { camera->transform().SetPosition({0.2f, 3, -8}); }, drawn, whole);

@@ -72,6 +72,8 @@ struct KeptCase {
     Buffer use;
     bool backTracked, backHoldsPresented;
     bool whole;
+    // Multisampled frames reach the back buffer through a kept single-sample copy.
+    bool throughCopy = false, copyKept = false;
 };
 
 void PrintTo(const KeptCase& c, std::ostream* os) {
@@ -85,6 +87,8 @@ TEST_P(Kept, OnlyTheChangeIsDrawnWhereTheBufferHoldsTheFrameBefore) {
     buffers.use = c.use;
     buffers.backTracked = c.backTracked;
     buffers.backHoldsPresented = c.backHoldsPresented;
+    buffers.throughCopy = c.throughCopy;
+    buffers.copyKept = c.copyKept;
     EXPECT_TRUE(Shown(List(1)).whole) << "nothing is known of the first frame";
     const FrameDecision::Plan plan = Shown(List(0));
     EXPECT_EQ(plan.buffer, c.use);
@@ -105,7 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"BackBufferOfAnotherAge", Buffer::Back, true, false, true},
         KeptCase{"UnknownBackBuffer", Buffer::Back, false, false, true},
         KeptCase{"CanvasOverAForgetfulBackBuffer", Buffer::Canvas, false, false, false},
-        KeptCase{"MultisampledOverAForgetfulBackBuffer", Buffer::Multisample, false, false, false},
+        KeptCase{"MultisampledThroughAKeptCopy", Buffer::Multisample, false, false, false, true,
+                 true},
+        KeptCase{"MultisampledThroughACopyThatLostTheFrame", Buffer::Multisample, false, false,
+                 true, true, false},
+        // Stray samples outside the last drawn rectangle would reach the screen.
+        KeptCase{"MultisampledOverAForgetfulBackBufferWithoutACopy", Buffer::Multisample, false,
+                 false, true},
+        KeptCase{"MultisampledOverABackBufferOfAnotherAge", Buffer::Multisample, true, false, true},
         KeptCase{"MultisampledOverAPreservedBackBuffer", Buffer::Multisample, true, true, false}),
     [](const ::testing::TestParamInfo<KeptCase>& i) { return i.param.name; });
 
@@ -133,6 +144,7 @@ TEST_F(Decision, AChangeOfBufferDrawsTheFrameWhole) {
     Shown(List(1));
     EXPECT_FALSE(Shown(List(0)).whole);
     buffers.use = Buffer::Multisample;
+    buffers.throughCopy = buffers.copyKept = true;
     EXPECT_TRUE(Shown(List(1)).whole) << "the multisampled buffer holds nothing yet";
     EXPECT_FALSE(Shown(List(0)).whole);
     buffers.use = Buffer::Canvas;
@@ -168,6 +180,7 @@ TEST_F(Decision, TheFirstFrameSkipsTheCanvas) {
 
 TEST_F(Decision, AnOwnBufferMadeAgainOrEverythingForgottenDrawsWhole) {
     buffers.use = Buffer::Multisample;
+    buffers.throughCopy = buffers.copyKept = true;
     Shown(List(1));
     decision.ForgetKept();
     EXPECT_TRUE(Shown(List(0)).whole);

@@ -19,6 +19,9 @@
 #include "core/Input.h"
 #include "support/VirtualDisplay.h"
 #include "support/WindowPlay.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 
 extern char** environ;
 
@@ -111,6 +114,48 @@ TEST_F(WindowUnderXvfb, AResizedWindowKeepsThePictureAndThePointerMapping) {
     Xdotool("mousemove --window " + window + " 20 500 click 1");  // in the left bar
     StepUntil([] { return false; }, 0.3);
     EXPECT_EQ(seen, Strings{});
+}
+
+// A window whose swap may leave the back buffer undefined still gets only what changed: frames
+// reach it as copies of the rectangle drawn since the last present, and an unchanged frame
+// copies nothing.
+TEST_F(WindowUnderXvfb, AChangeReachesTheWindowAsACopyOfItsRectangle) {
+    GlRenderer& r = backend.renderer();
+    if (!r.backBuffer().copiesToWindow())
+        GTEST_SKIP() << "this GLX copies no rectangles: " << r.backBuffer().description();
+    SceneObject* canvas = engine->Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* o = engine->Create("dot", canvas);
+    RectTransform* rect = o->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->offsetMin = {100, 100};
+    rect->offsetMax = {140, 130};
+    Image* dot = o->AddComponent<Image>();
+    StepUntil([] { return false; }, 0.3);
+    const int64_t drawable =
+        static_cast<int64_t>(backend.gameArea().width) * backend.gameArea().height;
+
+    // Three colours, each presented: the copies stay near the dot's rectangle, margins included.
+    for (const Color& c : {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)}) {
+        dot->color = c;
+        const int64_t before = r.copiedToWindow();
+        int64_t copied = 0;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                copied = r.copiedToWindow() - before;
+                return copied > 0;
+            },
+            2));
+        StepUntil([] { return false; }, 0.1);
+        EXPECT_EQ(r.copiedToWindow() - before, copied) << "copied again at rest";
+        EXPECT_GE(copied, 40 * 30);
+        EXPECT_LE(copied, 50 * 40) << "of " << drawable;
+    }
+    // Uncovered, the window takes the frame whole once more.
+    const int64_t before = r.copiedToWindow();
+    r.ForgetPresented();
+    StepUntil([] { return false; }, 0.1);
+    EXPECT_EQ(r.copiedToWindow() - before, drawable);
 }
 
 }  // namespace

@@ -307,6 +307,33 @@ TEST_F(Ui, AMeshUnderACanvasIsDrawnInTheCanvasSpaceBetweenItsSiblings) {
     EXPECT_TRUE(RgbNear(PixelAt(turned, 180, 380), {0, 0, 255, 255})) << "no taller for the turn";
 }
 
+// Each mesh under a canvas is drawn over a depth of its own: a later one shows wholly over an
+// earlier one that reaches nearer the viewer, in a whole frame and in one drawn where it changed.
+TEST_F(Ui, ALaterMeshUnderACanvasShowsOverAnEarlierNearerOne) {
+    AddElement<Image>(canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0, 1, 1});
+    auto addCube = [&](const char* name, float x, float z, Color color) {
+        SceneObject* slot = engine->Create(name, canvas);
+        slot->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {x, 0}, {200, 200});
+        SceneObject* cube = engine->Create("cube", slot);
+        cube->transform().SetLocalScale({200, 200, 200});
+        cube->transform().SetLocalPosition({0, 0, z});
+        auto* mr = cube->AddComponent<MeshRenderer>();
+        mr->mesh = Mesh::Cube();
+        mr->SetSharedMaterial(std::make_shared<Material>(name, color));
+        return slot;
+    };
+    addCube("near", 0, -150, {1, 0, 0, 1});
+    SceneObject* later = addCube("later", 120, 0, {0, 1, 0, 1});
+    const Texture& f = Frame();
+    // The cubes are 100 pixels wide at x 130..230 and 190..290 (the game area is 360 wide).
+    EXPECT_TRUE(RgbNear(PixelAt(f, 210, 320), {0, 255, 0, 255})) << "the overlap: the later one";
+    EXPECT_TRUE(RgbNear(PixelAt(f, 150, 320), {255, 0, 0, 255})) << "the near one beside it";
+    later->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {110, 0}, {200, 200});
+    const Texture& moved = Frame();
+    EXPECT_TRUE(RgbNear(PixelAt(moved, 200, 320), {0, 255, 0, 255})) << "moved 5 pixels left";
+    EXPECT_TRUE(RgbNear(PixelAt(moved, 150, 320), {255, 0, 0, 255}));
+}
+
 // An opaque page over the whole game area hides the scene beneath it, which is then left out of
 // the drawing; the picture is the one two opaque halves draw (which hide nothing from the list),
 // a lit mesh on the page included.
