@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "sys/Log.h"
 
@@ -19,14 +17,6 @@ bool GlRenderer::Init(GlApi::Loader loader, const std::string& fontFolder) {
     if (!drawer_.Init(gl_, fontFolder)) return false;
     presenter_.Init(gl_);
     presenter_.decision().damage().SetWiden(&GlRenderer::WidenText, this);
-    // VEXLOR_KEEP_FRAMES=1 in the environment keeps every frame in the renderer's own copy (the
-    // canvas, or with smooth edges the resolved copy) even where the back buffer keeps it: the
-    // path of a window whose back buffer is unknown, taken on any machine to compare the two.
-    const char* keep = std::getenv("VEXLOR_KEEP_FRAMES");
-    if (keep && !std::strcmp(keep, "1")) {
-        presenter_.SetDrawThroughCanvas(true);
-        Log("render: frames kept in the renderer's own copy (VEXLOR_KEEP_FRAMES)");
-    }
     ready_ = true;
     return true;
 }

@@ -1,10 +1,12 @@
 #include "sdl/Presenter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "render/Texture.h"
 #include "sys/Log.h"
-#include "ui/RawImage.h"
 
 namespace vx {
 
@@ -12,6 +14,12 @@ void Presenter::Init(const GlApi& gl) {
     gl_ = &gl;
     backBuffer_.Probe();
     Log("render: back buffer: " + backBuffer_.description());
+    // VEXLOR_KEEP_FRAMES=1 in the environment keeps every frame in the renderer's own copy (the
+    // canvas, or with smooth edges the resolved copy) even where the back buffer keeps it: the
+    // path of a window whose back buffer is unknown, taken on any machine to compare the two.
+    const char* keep = std::getenv("VEXLOR_KEEP_FRAMES");
+    forceCanvas_ = keep && !std::strcmp(keep, "1");
+    if (forceCanvas_) Log("render: frames kept in the renderer's own copy (VEXLOR_KEEP_FRAMES)");
     decision_.ForgetAll();
 }
 

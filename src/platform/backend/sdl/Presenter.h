@@ -44,8 +44,6 @@ class Presenter {
     int samples() const;
     // With tracking off (or a back buffer whose content is unknown) every frame is drawn whole.
     void SetDamageTracking(bool on) { tracking_ = on; }
-    // Keeps frames in the canvas even when the back buffer keeps them (tests).
-    void SetDrawThroughCanvas(bool on) { forceCanvas_ = on; }
     // Whether the last frame was drawn into the canvas and copied.
     bool drawsThroughCanvas() const { return plan_.buffer == FrameDecision::Buffer::Canvas; }
     const BackBuffer& backBuffer() const { return backBuffer_; }
