@@ -24,6 +24,13 @@ class OffMainThread {
             return;
         }
         shared_->engine = &Engine::Current();
+#if defined(__EMSCRIPTEN__)
+        // The page has one thread: the work runs now, and its result still arrives through the
+        // main loop, as it does from a thread.
+        auto result = std::make_shared<T>(work());
+        shared_->engine->Post([shared = shared_, result] { shared->result = std::move(*result); });
+        return;
+#endif
         std::thread([shared = shared_, work = std::move(work)]() mutable {
             auto result = std::make_shared<T>(work());
             std::lock_guard<std::mutex> lock(shared->mutex);
@@ -39,8 +46,12 @@ class OffMainThread {
     OffMainThread& operator=(const OffMainThread&) = delete;
 
     // Main loop only: whether the result has been handed back, and the result.
-    bool done() const { return shared_->result.has_value(); }
-    T& result() { return *shared_->result; }
+    bool done() const {
+        return shared_->result.has_value();
+    }
+    T& result() {
+        return *shared_->result;
+    }
 
   private:
     struct Shared {

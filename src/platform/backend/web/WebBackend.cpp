@@ -1,0 +1,147 @@
+#include "web/WebBackend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+#include "core/Engine.h"
+#include "sdl/SdlBackend.h"
+#include "storage/DataFolder.h"
+#include "sys/Log.h"
+
+// clang-format off
+// Writes the settings folder back to IndexedDB when the settings database changed since the
+// last write (its files' times and sizes), or always with `force`. One write at a time; a change
+// during a write is written by the next call.
+EM_JS(void, vx_store_write_back, (const char* folder, int force), {
+    var store = Module.vxStore;
+    if (!store || !store.persistent) return;
+    var dir = UTF8ToString(folder);
+    var mark = "";
+    try {
+        FS.readdir(dir).forEach(function(name) {
+            if (name.indexOf("settings.db") !== 0) return;
+            var st = FS.stat(dir + "/" + name);
+            mark += name + ":" + st.mtime.getTime() + ":" + st.size + ";";
+        });
+    } catch (e) {
+        return;
+    }
+    if (!force && mark === store.written) return;
+    if (store.writing) {
+        store.again = true;
+        return;
+    }
+    store.writing = true;
+    store.written = mark;
+    FS.syncfs(false, function(err) {
+        store.writing = false;
+        store.writes = (store.writes || 0) + 1;
+        if (err) console.warn("storage: cannot write the settings to the browser's storage", err);
+        if (store.again) {
+            store.again = false;
+            store.written = "";
+        }
+    });
+});
+
+EM_JS(double, vx_canvas_css_size, (int height), {
+    var canvas = Module.canvas || document.getElementById("canvas");
+    if (!canvas) return 0;
+    var r = canvas.getBoundingClientRect();
+    return height ? r.height : r.width;
+});
+// clang-format on
+
+namespace vx {
+
+namespace {
+
+struct PageLoop {
+    Engine& engine;
+    SdlBackend& sdl;
+    WebBackend backend;
+    FrameLoop loop;
+    std::function<void()> finished;
+    std::string folder;
+    bool ended = false;
+
+    PageLoop(Engine& e, SdlBackend& s, LoopOptions o, std::function<void()> f)
+        : engine(e),
+          sdl(s),
+          backend(s),
+          loop(e, backend, std::move(o)),
+          finished(std::move(f)),
+          folder(DataFolder()) {}
+
+    void Turn(bool forceWrite) {
+        if (ended) return;
+        if (!loop.Turn()) {
+            ended = true;
+            emscripten_cancel_main_loop();
+            if (finished) finished();
+            forceWrite = true;
+        }
+        vx_store_write_back(folder.c_str(), forceWrite ? 1 : 0);
+    }
+};
+
+PageLoop* g_page = nullptr;
+
+void OnAnimationFrame(void*) {
+    g_page->Turn(false);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    // No animation frames come while hidden: this turn tells the game (SDL has queued the hide
+    // or the show), and a hidden page writes its settings back at once.
+    g_page->Turn(e->hidden != 0);
+    return EM_FALSE;
+}
+
+const char* OnLeave(int, const void*, void*) {
+    vx_store_write_back(g_page->folder.c_str(), 1);
+    return nullptr;
+}
+
+}  // namespace
+
+void PageSize(int& width, int& height) {
+    width = static_cast<int>(vx_canvas_css_size(0) + 0.5);
+    height = static_cast<int>(vx_canvas_css_size(1) + 0.5);
+}
+
+void WebBackend::PumpEvents(Engine& engine) {
+    sdl_.PumpEvents(engine);
+}
+
+void WebBackend::Present() {
+    sdl_.Present();
+}
+
+double WebBackend::Now() {
+    return emscripten_get_now() / 1000.0;
+}
+
+bool WebBackend::hidden() const {
+    return sdl_.hidden();
+}
+
+bool WebBackend::frameUnchanged() const {
+    return sdl_.frameUnchanged();
+}
+
+void RunEachAnimationFrame(Engine& engine, SdlBackend& sdl, LoopOptions options,
+                           std::function<void()> finished) {
+    options.pace = false;  // the browser's animation frames are the beat
+    g_page = new PageLoop(engine, sdl, std::move(options), std::move(finished));
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, OnLeave);
+    Log("web: the page runs the frames");
+    // 0 frames a second: every animation frame. Throws to the browser and never returns.
+    emscripten_set_main_loop_arg(OnAnimationFrame, nullptr, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace vx
