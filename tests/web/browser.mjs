@@ -83,3 +83,19 @@ export async function nextFrames(page, n) {
     n,
   );
 }
+
+// The page as a phone shows it, at its full 1170 x 2532 pixels.
+export async function shot(page) {
+  const { decodePng } = await import("./png.mjs");
+  return decodePng(await page.screenshot({ type: "png", captureBeyondViewport: false }));
+}
+
+// Waits, without sleeping through it, until `ready()` is true: polled on the node side, for
+// pages that draw no frames (a hidden tab). The test's time-out bounds it.
+export async function until(ready) {
+  for (;;) {
+    if (await ready()) return;
+    await new Promise((r) => setImmediate(r));
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}

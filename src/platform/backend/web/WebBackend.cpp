@@ -11,39 +11,11 @@
 #include "sys/Log.h"
 
 // clang-format off
-// Writes the settings folder back to IndexedDB when the settings database changed since the
-// last write (its files' times and sizes), or always with `force`. One write at a time; a change
-// during a write is written by the next call.
+// The page's write-back of the settings folder (web/pre.js): when the settings database
+// changed since the last write, or always with `force`.
 EM_JS(void, vx_store_write_back, (const char* folder, int force), {
-    var store = Module.vxStore;
-    if (!store || !store.persistent) return;
-    var dir = UTF8ToString(folder);
-    var mark = "";
-    try {
-        FS.readdir(dir).forEach(function(name) {
-            if (name.indexOf("settings.db") !== 0) return;
-            var st = FS.stat(dir + "/" + name);
-            mark += name + ":" + st.mtime.getTime() + ":" + st.size + ";";
-        });
-    } catch (e) {
-        return;
-    }
-    if (!force && mark === store.written) return;
-    if (store.writing) {
-        store.again = true;
-        return;
-    }
-    store.writing = true;
-    store.written = mark;
-    FS.syncfs(false, function(err) {
-        store.writing = false;
-        store.writes = (store.writes || 0) + 1;
-        if (err) console.warn("storage: cannot write the settings to the browser's storage", err);
-        if (store.again) {
-            store.again = false;
-            store.written = "";
-        }
-    });
+    if (Module.vxStore && Module.vxStore.persistent)
+        Module.vxStore.writeBack(UTF8ToString(folder), force);
 });
 
 EM_JS(double, vx_canvas_css_size, (int height), {
