@@ -28,7 +28,7 @@ endforeach()
 
 # emscripten's libc++ has coroutines only under <experimental/coroutine>.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/backend/web/compat")
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 # Its libc++ has no constexpr std::vector either: the engine's constexpr tables are made at start.
 add_compile_options(-Wno-invalid-constexpr)
 add_link_options(-fexceptions)
