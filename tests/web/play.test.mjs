@@ -80,10 +80,10 @@ test("a touch on Play starts a run, and a touch in the run switches the lane and
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.7);
   await nextFrames(page, 30);
   const after = await shot(page);
-  const scoreAfter = countPixels(after, scoreBand, white);
-  // "0" becomes "1": far fewer white pixels in the digit.
-  assert.ok(Math.abs(scoreAfter - scoreBefore) > scoreBefore * 0.2,
-    `the score changed (${scoreBefore} -> ${scoreAfter} white pixels)`);
+  // The digits' white, pixel by pixel: the world moving behind them changes none of it, a new
+  // score ("0" to "1") changes much of it.
+  const changed = countPixels(after, scoreBand, (r, g, b, x, y) => white(r, g, b) !== white(...run.at(x, y)));
+  assert.ok(changed > scoreBefore * 0.2, `the score changed (${changed} of ${scoreBefore} white pixels)`);
   await page.close();
 });
 

@@ -58,11 +58,15 @@ export function decodePng(buffer) {
     }
     line.copy(previous);
   }
-  return { width, height, rgba };
+  const pixel = (x, y) => {
+    const o = (y * width + x) * 4;
+    return [rgba[o], rgba[o + 1], rgba[o + 2]];
+  };
+  return { width, height, rgba, at: pixel };
 }
 
 // How many pixels of the box (fractions of the picture: x0, y0, x1, y1, from the top left)
-// `match` accepts.
+// `match(r, g, b, x, y)` accepts.
 export function countPixels(picture, box, match) {
   const [x0, y0, x1, y1] = [box[0] * picture.width, box[1] * picture.height,
     box[2] * picture.width, box[3] * picture.height].map(Math.round);
@@ -70,7 +74,7 @@ export function countPixels(picture, box, match) {
   for (let y = y0; y < y1; ++y)
     for (let x = x0; x < x1; ++x) {
       const o = (y * picture.width + x) * 4;
-      if (match(picture.rgba[o], picture.rgba[o + 1], picture.rgba[o + 2])) ++n;
+      if (match(picture.rgba[o], picture.rgba[o + 1], picture.rgba[o + 2], x, y)) ++n;
     }
   return n;
 }
