@@ -84,10 +84,22 @@ export async function nextFrames(page, n) {
   );
 }
 
-// The page as a phone shows it, at its full 1170 x 2532 pixels.
-export async function shot(page) {
+// The page as a phone shows it, at its full 1170 x 2532 pixels; or only the part `box` names
+// (fractions of the screen: x0, y0, x1, y1), which is quicker to take.
+export async function shot(page, box) {
   const { decodePng } = await import("./png.mjs");
-  return decodePng(await page.screenshot({ type: "png", captureBeyondViewport: false }));
+  const clip = box && { x: box[0] * phone.width, y: box[1] * phone.height,
+    width: (box[2] - box[0]) * phone.width, height: (box[3] - box[1]) * phone.height };
+  return decodePng(await page.screenshot({ type: "png", captureBeyondViewport: false, ...(clip ? { clip } : {}) }));
+}
+
+// Waits until the page's clock has moved on by `ms`, counted in its animation frames.
+export async function pageTime(page, ms) {
+  await page.evaluate((wait) => new Promise((done) => {
+    const end = performance.now() + wait;
+    const step = (now) => (now >= end ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), ms);
 }
 
 // Waits, without sleeping through it, until `ready()` is true: polled on the node side, for

@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  launch, openGame, servePage, tempProfile, nextFrames, waitForLog, shot, until, phone,
+  launch, openGame, servePage, tempProfile, nextFrames, waitForLog, shot, until, phone, pageTime,
 } from "./browser.mjs";
 import { countPixels, blackShare } from "./png.mjs";
 
@@ -71,18 +71,20 @@ test("a touch on Play starts a run, and a touch in the run switches the lane and
   assert.ok(countPixels(menu, playBox, coral) > 5000, "the Play button is in the middle");
 
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
-  await nextFrames(page, 60);
-  const run = await shot(page);
-  assert.ok(countPixels(run, playBox, coral) < 500, "the home menu has gone");
-  const scoreBefore = countPixels(run, scoreBand, white);
-  assert.ok(scoreBefore > 500, "the run shows its score");
-
+  // Past the double tap's 0.3 s, and well before the first turn, where a run with no tap ends.
+  await pageTime(page, 400);
+  const run = await shot(page, scoreBand);
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.7);
   await nextFrames(page, 30);
-  const after = await shot(page);
+  const after = await shot(page, scoreBand);
+  const screen = await shot(page);
+  assert.ok(countPixels(screen, playBox, coral) < 500, "the home menu has gone");
+  const whole = [0, 0, 1, 1];
+  const scoreBefore = countPixels(run, whole, white);
+  assert.ok(scoreBefore > 500, "the run shows its score");
   // The digits' white, pixel by pixel: the world moving behind them changes none of it, a new
   // score ("0" to "1") changes much of it.
-  const changed = countPixels(after, scoreBand, (r, g, b, x, y) => white(r, g, b) !== white(...run.at(x, y)));
+  const changed = countPixels(after, whole, (r, g, b, x, y) => white(r, g, b) !== white(...run.at(x, y)));
   assert.ok(changed > scoreBefore * 0.2, `the score changed (${changed} of ${scoreBefore} white pixels)`);
   await page.close();
 });
