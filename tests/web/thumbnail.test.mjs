@@ -63,12 +63,18 @@ test("the thumbnail plays the clip from the web API, and counts one impression",
   assert.ok(log.some((l) => /Done Preparing Video/.test(l)), log.filter((l) => /Video/.test(l)).join("\n"));
   await nextFrames(tab, 60);
   const a = await shot(tab);
-  await nextFrames(tab, 45);
-  const b = await shot(tab);
   assert.ok(countPixels(a, card, dark) > 5000, "the card is up");
-  const moved = changedPixels(a, b, card);
+  // The clip moves: a later picture of the card differs. A loaded machine may take a while to
+  // show the next frame, so look up to 40 times, 15 frames apart.
+  let moved = 0, still = 0;
+  for (let i = 0; i < 40 && moved <= 500; ++i) {
+    await nextFrames(tab, 15);
+    const b = await shot(tab);
+    moved = changedPixels(a, b, card);
+    still = changedPixels(a, b, [0.05, 0.15, 0.4, 0.3]);
+  }
   assert.ok(moved > 500, `the clip moves in the thumbnail (${moved} pixels changed)`);
-  assert.ok(changedPixels(a, b, [0.05, 0.15, 0.4, 0.3]) < moved, "and the still parts of the menu stand");
+  assert.ok(still < moved, "and the still parts of the menu stand");
   await until(() => /POST \/v1\/Crosspromotion\/impression/.test(api.out()));
   await nextFrames(tab, 60);
   assert.equal(api.out().match(/POST \/v1\/Crosspromotion\/impression/g).length, 1);
