@@ -12,11 +12,14 @@
 #include "sdl/SdlBackend.h"
 #include "sys/BuildSettings.h"
 #include "sys/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "web/WebBackend.h"
+#endif
 
 namespace vx {
 
 bool DisplayAvailable() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     return true;
 #else
     return !RequestedVideoDriver().empty();
@@ -64,6 +67,25 @@ int AntialiasingSamples() {
     return 0;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page's canvas is the window and the browser runs the frames. What the game uses lives on
+// the heap for as long as the page: the browser takes over from here and main never goes on.
+int RunWindow(Engine& engine, const Options& o) {
+    auto* sdl = new SdlBackend;
+    SdlOptions so;
+    PageSize(so.width, so.height);
+    if (so.width <= 0 || so.height <= 0) so.width = 390, so.height = 844;
+    so.samples = AntialiasingSamples();
+    if (!sdl->Init(so)) {
+        std::fprintf(stderr, "vexlor: no WebGL 2 in this browser: %s\n", sdl->error().c_str());
+        return 1;
+    }
+    sdl->Attach(engine);
+    auto* session = new GameSession(o);
+    RunEachAnimationFrame(engine, *sdl, session->LoopFor({}),
+                          [session, &engine] { session->Finish(engine); });
+}
+#else
 int RunWindow(Engine& engine, const Options& o) {
     SdlBackend sdl;
     SdlOptions so;
@@ -101,6 +123,7 @@ int RunWindow(Engine& engine, const Options& o) {
     Log("loop: " + Counts(loop.stats(), sdl.Now() - start));
     return engine.exitCode();
 }
+#endif
 
 int RunScreenshot(Engine& engine, const Options& o) {
     // Offscreen unless the caller chose a video driver.

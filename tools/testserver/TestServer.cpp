@@ -187,6 +187,13 @@ bool TestServer::Apply(const void* request, void* response, const std::string& b
 void TestServer::Install() {
     httplib::Server& s = *server_;
     s.set_keep_alive_max_count(1);
+    // A page on another origin (the browser build's) may read every answer; its preflights
+    // are answered.
+    s.set_default_headers({{"Access-Control-Allow-Origin", "*"},
+                           {"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
+                           {"Access-Control-Allow-Headers", "*"},
+                           {"Access-Control-Max-Age", "600"}});
+    s.Options(R"(.*)", [](const auto&, auto& res) { res.status = 204; });
     auto serve = [this](const httplib::Request& req, httplib::Response& res, std::string body,
                         const char* type) {
         if (Apply(&req, &res, body, type)) return;

@@ -20,7 +20,13 @@ ThreadReaper& JoinAtOnce() {
 // Here, where every member type is complete: making the context may destroy its members.
 constexpr EngineContext::EngineContext() : registry_(false) {}
 
+// The browser build's libc++ (LLVM 14) has no constexpr std::vector: there the null context is
+// made during static initialisation, and is all zeros before it, which is its empty table too.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+EngineContext EngineContext::none_;
+#else
 constinit EngineContext EngineContext::none_;
+#endif
 constinit EngineContext* EngineContext::current_ = &none_;
 
 EngineContext::EngineContext(Engine& engine)

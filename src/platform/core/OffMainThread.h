@@ -11,6 +11,13 @@
 
 namespace vx {
 
+// A browser page has one thread.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kOneThread = true;
+#else
+inline constexpr bool kOneThread = false;
+#endif
+
 // Runs `work` on a thread of its own and hands its result back to the main loop through
 // Engine::Post, so the main thread never waits for it: not to start it, not to drop it. Dropping
 // the owner before the result is in lets the work finish on its own and throws the result away;
@@ -24,6 +31,14 @@ class OffMainThread {
             return;
         }
         shared_->engine = &Engine::Current();
+        if (kOneThread) {
+            // The work runs now, and its result still arrives through the main loop, as it does
+            // from a thread.
+            auto result = std::make_shared<T>(work());
+            shared_->engine->Post(
+                [shared = shared_, result] { shared->result = std::move(*result); });
+            return;
+        }
         std::thread([shared = shared_, work = std::move(work)]() mutable {
             auto result = std::make_shared<T>(work());
             std::lock_guard<std::mutex> lock(shared->mutex);

@@ -38,8 +38,12 @@ bool HasWord(const char* list, const char* word) {
 class Library {
   public:
     explicit Library(std::initializer_list<const char*> names) {
+#if !defined(__EMSCRIPTEN__)  // the browser's WebGL has no window-system library to load
         for (const char* n : names)
             if ((handle_ = dlopen(n, RTLD_NOW | RTLD_NOLOAD))) break;
+#else
+        (void)names;
+#endif
     }
     ~Library() {
         if (handle_) dlclose(handle_);

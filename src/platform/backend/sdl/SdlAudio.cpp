@@ -24,6 +24,9 @@ namespace {
 // SDL loads libasound itself when it tries ALSA; the same library is asked here to hand its
 // messages to us instead of printing them on stderr. No ALSA on the machine: nothing to do.
 void QuietAlsa() {
+#if defined(__EMSCRIPTEN__)
+    return;  // the browser's audio; nothing may be loaded at run time
+#endif
     static const bool done = [] {
         void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (!alsa) return true;

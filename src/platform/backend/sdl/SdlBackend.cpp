@@ -7,6 +7,24 @@
 #include <chrono>
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// clang-format off
+EM_JS(char*, UnmaskedWebGlRenderer, (), {
+    var gl = GL.currentContext && GL.currentContext.GLctx;
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+    var n = lengthBytesUTF8(name) + 1;
+    var p = _malloc(n);
+    stringToUTF8(name, p, n);
+    return p;
+});
+// clang-format on
+#endif
+
 #include "render/Png.h"
 #include "render/Screen.h"
 #include "sys/BuildSettings.h"
@@ -78,7 +96,14 @@ bool SdlBackend::Init(const SdlOptions& options) {
     }
     int samples = options.samples;
     if (samples == SdlOptions::kAutoSamples) {
-        const std::string gpu = renderer_.gpuName();
+        std::string gpu = renderer_.gpuName();
+#if defined(__EMSCRIPTEN__)
+        // WebGL names itself only ("WebKit WebGL"); the GPU behind it is the unmasked name.
+        if (char* unmasked = UnmaskedWebGlRenderer()) {
+            if (*unmasked) gpu = unmasked;
+            std::free(unmasked);
+        }
+#endif
         samples = AutoSamples(gpu);
         const char* why = samples       ? "a GPU, where multisampling is cheap"
                           : gpu.empty() ? "a GPU that does not say its name"
@@ -118,20 +143,27 @@ bool SdlBackend::Fail(const char* what) {
 }
 
 void SdlBackend::StartAudio() {
-    if (!audioWanted_ || audioJoined_ || audioOpener_.joinable()) return;
+    if (!audioWanted_ || audioJoined_ || audioOpened_ || audioOpener_.joinable()) return;
+#if defined(__EMSCRIPTEN__)
+    // The page has one thread; the browser opens its audio context at once.
+    audio_.Open();
+    audioOpened_ = true;
+#else
     audioOpener_ = std::thread([this] {
         audio_.Open();
         audioOpened_ = true;
     });
+#endif
 }
 
 void SdlBackend::JoinAudio() {
     if (audioJoined_) return;
-    if (!audioOpener_.joinable()) {  // never started: nothing was presented, nothing to open
+    if (audioOpener_.joinable()) {
+        audioOpener_.join();
+    } else if (!audioOpened_) {  // never started: nothing was presented, nothing to open
         audioJoined_ = true;
         return;
     }
-    audioOpener_.join();
     audioJoined_ = true;
     if (audio_.isOpen()) Context().Install<AudioOutput>(&audio_);
 }
