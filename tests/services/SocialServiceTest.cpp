@@ -161,10 +161,11 @@ TEST_F(Achievements, OnlyAnExactThresholdScoreUnlocksAndOnlyWhenSignedIn) {
 }
 
 TEST_F(Achievements, TheCheckEachFrameAllocatesNothing) {
-    // The desktop's own services: a report of an unlocked one ends in a lookup.
+    // The desktop's own services: a report of an unlocked one ends in a lookup. Made over the
+    // store of the start they play in: a start makes the services, the store among them, anew.
+    Start(S::Succeed);
     DesktopGameServices desktop(Context().Get<SettingsStore>(),
                                 DesktopGameServices::Console::FromBuildSettings());
-    Start(S::Succeed);
     engine->context().Install<GameServices>(&desktop);
     desktop.Activate();
     desktop.Authenticate(nullptr);
