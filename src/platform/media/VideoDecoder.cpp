@@ -173,28 +173,6 @@ struct VideoDecoder::Codec {
     bool DecodeInto(Shared::Slot& slot, std::string& why);
 };
 
-std::string VideoDecoder::SizeRefusal(int width, int height) {
-    if (width > 0 && height > 0 && width <= kMaxClipSide && height <= kMaxClipSide &&
-        static_cast<int64_t>(width) * height <= kMaxClipPixels)
-        return "";
-    return std::to_string(width) + "x" + std::to_string(height) + ", over the " +
-           std::to_string(kMaxClipSide) + " a side and 1280x720 pixels a clip may have";
-}
-
-bool VideoDecoder::LocalPath(const std::string& url, std::string& path) {
-    if (url.empty()) return false;
-    if (url.rfind("file://", 0) == 0) {
-        path = url.substr(7);
-    } else if (url.rfind("file:", 0) == 0) {
-        path = url.substr(5);
-    } else if (url.find("://") != std::string::npos || url.find(':') < url.find('/')) {
-        return false;  // another protocol ("https://", "concat:", "subfile,,...:")
-    } else {
-        path = url;
-    }
-    return !path.empty();
-}
-
 VideoDecoder::VideoDecoder(std::string path, bool loop, ThreadReaper& reaper)
     : loop_(loop), shared_(std::make_shared<Shared>()), reaper_(reaper) {
     worker_ = std::thread(Run, shared_, std::move(path), loop);
