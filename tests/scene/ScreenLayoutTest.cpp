@@ -317,6 +317,15 @@ class ScreenLayout : public PlayedScene,
         std::filesystem::create_directories(folder);
         const std::string name =
             std::string("layout_") + std::get<0>(GetParam()).name + "_" + SizeName(size);
+        // The backend lists and draws the engine it is attached to; the checks above need no
+        // drawing, so it is attached only for the picture.
+        sdl.Attach(*engine);
+        Texture shown;
+        ASSERT_TRUE(sdl.ReadScreen(shown)) << name;
+        size_t lit = 0;  // a screen at rest is mostly sky, path and panels, never black
+        for (size_t i = 0; i + 3 < shown.rgba.size(); i += 4)
+            if (shown.rgba[i] + shown.rgba[i + 1] + shown.rgba[i + 2] > 60) ++lit;
+        EXPECT_GT(lit, shown.rgba.size() / 4 / 2) << name << ": the picture is mostly black";
         EXPECT_TRUE(sdl.CapturePng((folder / (name + ".png")).string())) << name;
     }
 
