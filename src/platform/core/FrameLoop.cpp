@@ -13,6 +13,9 @@ namespace {
 // While hidden the loop wakes this often even without events or posts: the network's
 // transfers move on only when polled.
 constexpr double kHiddenWait = 0.5;
+// The last stretch of a sleep to the beat is a plain sleep: waits for events keep only
+// milliseconds.
+constexpr double kFineSleep = 0.002;
 }  // namespace
 
 FrameLoop::FrameLoop(Engine& engine, LoopBackend& backend, LoopOptions options)
@@ -119,9 +122,31 @@ void FrameLoop::Pace(double frameStart) {
         backend_.WaitForEvents(deadline_ - now);  // input ends the slow wait at once
         ++stats_.waits;
     } else {
-        backend_.Sleep(deadline_ - now);
-        ++stats_.sleeps;
+        SleepToBeat(now);
     }
+}
+
+void FrameLoop::SleepToBeat(double now) {
+    ++stats_.sleeps;
+    if (options_.wakeOnPress) {
+        // A press that came in while the frame ran is read at once, as is one during the wait.
+        backend_.PumpEvents(engine_);
+        while (deadline_ - now > 2 * kFineSleep) {
+            if (engine_.input().pressPending() || backend_.hidden()) {
+                deadline_ = -1;
+                return;
+            }
+            backend_.WaitForEvents(deadline_ - now - kFineSleep);
+            ++stats_.beatWaits;
+            backend_.PumpEvents(engine_);
+            now = backend_.Now();
+        }
+        if (engine_.input().pressPending() || backend_.hidden()) {
+            deadline_ = -1;
+            return;
+        }
+    }
+    if (deadline_ > now) backend_.Sleep(deadline_ - now);
 }
 
 }  // namespace vx

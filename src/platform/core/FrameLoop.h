@@ -40,6 +40,10 @@ struct LoopOptions {
     float fixedStep = 0;
     // Sleep to the engine's target frame rate, whether or not the swap waits for vsync.
     bool pace = true;
+    // A press, a release or the back key that arrives during the sleep to the beat ends it: the
+    // frame that reads it starts at once, and the beat starts anew from that frame. A pointer's
+    // moves never end it.
+    bool wakeOnPress = true;
     // While the picture stands still (nothing moves, no input), step at idleRate instead and
     // wake at once on input.
     bool idle = true;
@@ -75,7 +79,8 @@ class FrameLoop {
         uint64_t restFrames = 0;        // frames stepped at the resting rate
         uint64_t skippedPresents = 0;   // unchanged frames not handed to the screen
         uint64_t sleeps = 0;            // sleeps to the beat between frames
-        uint64_t waits = 0;  // waits for events: hidden, or at the idle or the resting rate
+        uint64_t waits = 0;      // waits for events: hidden, or at the idle or the resting rate
+        uint64_t beatWaits = 0;  // waits for a press within the sleeps to the beat
     };
 
     // The loop wakes the backend for the engine's posts while it lives.
@@ -95,6 +100,8 @@ class FrameLoop {
 
   private:
     void Pace(double now);
+    // Sleeps to deadline_; returns early, with the beat forgotten, when a press arrives.
+    void SleepToBeat(double now);
 
     Engine& engine_;
     LoopBackend& backend_;

@@ -22,6 +22,12 @@ class InputState {
     void Push(const InputEvent& e) { queue_.push_back(e); }
     // Events wait for the next frame.
     bool pending() const { return !queue_.empty(); }
+    // Something other than a pointer's move waits: a press, a release, the back key, a pause.
+    bool pressPending() const {
+        for (const InputEvent& e : queue_)
+            if (e.kind != InputEvent::Kind::PointerMove) return true;
+        return false;
+    }
     // Applies the queued events to this frame's state, `now` being the frame's unscaled time; app
     // pauses are handed to `onPause`.
     template <class OnPause, class OnQuit>

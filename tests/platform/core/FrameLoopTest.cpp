@@ -3,6 +3,7 @@
 // headless runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -30,6 +31,7 @@ class ScriptedBackend : public LoopBackend {
     double vsyncRate = 0;      // > 0: the swap waits for the next vblank of this rate
     double hideAt = -1, showAt = -1;
     std::vector<double> tapsAt;   // pointer presses that arrive at these times
+    std::vector<double> movesAt;  // pointer moves that arrive at these times
     std::vector<double> postsAt;  // another thread runs `poster` at these times, mid-wait
     std::function<void()> poster;
     bool unchanged = false;
@@ -52,6 +54,10 @@ class ScriptedBackend : public LoopBackend {
             engine.input().Push({InputEvent::Kind::PointerUp, {1, 1}});
             ++nextTap_;
         }
+        while (nextMove_ < movesAt.size() && movesAt[nextMove_] <= clock) {
+            engine.input().Push({InputEvent::Kind::PointerMove, {2, 2}});
+            ++nextMove_;
+        }
     }
     void Present() override {
         (hidden_ ? hiddenPresents : presents).push_back(clock);
@@ -71,8 +77,9 @@ class ScriptedBackend : public LoopBackend {
         double until = clock + seconds;
         for (double t : {hideAt, showAt})
             if (t > clock && t < until) until = t;
-        for (double t : tapsAt)
-            if (t > clock && t < until) until = t;
+        for (const std::vector<double>* times : {&tapsAt, &movesAt})
+            for (double t : *times)
+                if (t > clock && t < until) until = t;
         while (nextPost_ < postsAt.size() && postsAt[nextPost_] < until) {
             clock = std::max(clock, postsAt[nextPost_++]);
             std::thread(poster).join();
@@ -100,13 +107,14 @@ class ScriptedBackend : public LoopBackend {
         presents.clear();
         hiddenPresents.clear();
         hidden_ = false;
-        nextTap_ = nextPost_ = 0;
+        nextTap_ = nextMove_ = nextPost_ = 0;
         woken_ = false;
     }
 
   private:
     bool hidden_ = false;
     size_t nextTap_ = 0;
+    size_t nextMove_ = 0;
     size_t nextPost_ = 0;
     std::atomic<bool> woken_{false};
 };
@@ -179,7 +187,7 @@ TEST_P(Pacing, ThreeSecondsPresentTheTargetRateBySleepingNotSpinning) {
         EXPECT_GE(backend.sleeps, 170);
     }
     EXPECT_EQ(s.sleeps, static_cast<uint64_t>(backend.sleeps)) << "the loop counts its sleeps";
-    EXPECT_EQ(s.waits, 0u) << "a moving picture never waits for events";
+    EXPECT_EQ(s.waits, 0u) << "a moving picture never waits at the idle rate";
 }
 
 void PrintTo(const PacingCase& c, std::ostream* os) {
@@ -215,7 +223,7 @@ TEST_F(Loop, HiddenItDrawsNothingAndThePauseArrivesAtOnceTheResumeOnReturn) {
     EXPECT_LT(listener->pauses[1].second, 3.0 + 1.0 / 30);
     EXPECT_EQ(s.hiddenSteps, 1u) << "one undrawn frame delivered the pause, then only waits";
     // Two seconds hidden are a handful of waits for events, each counted by the loop.
-    EXPECT_EQ(s.waits, static_cast<uint64_t>(backend.waits));
+    EXPECT_EQ(s.waits + s.beatWaits, static_cast<uint64_t>(backend.waits));
     EXPECT_GE(s.waits, 4u);
     EXPECT_LE(s.waits, 6u);
     EXPECT_LT(engine.time().unscaledDeltaTime, 0.05f) << "the time away is no frame time";
@@ -290,6 +298,45 @@ TEST_F(Loop, HiddenAPostedQuitEndsTheLoop) {
     RunUntil(100.0);
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_DOUBLE_EQ(backend.clock, 1.2) << "no wait after the quit";
+}
+
+// A press that arrives while the loop sleeps to the beat is read by a frame that starts at once,
+// and the beat goes on from that frame; a pointer that only moves never cuts the sleep short.
+TEST_F(Loop, APressDuringTheSleepToTheBeatStartsTheFrameAtOnce) {
+    struct Case {
+        const char* name;
+        bool wakeOnPress;
+        double lateBy;  // the least wait from the press to the frame that reads it
+        double lateAtMost;
+    };
+    // Frames start at 0, 1/60, 2/60, ...: the press comes 4 ms into the sleep after frame 60.
+    const double press = 1.0 + 0.006;
+    for (const Case& c : {Case{"wakes", true, 0, 0.0005}, Case{"off", false, 0.01, 0.012}}) {
+        SCOPED_TRACE(c.name);
+        backend.Restart();
+        backend.tapsAt = {press};
+        backend.movesAt.clear();
+        for (double t = 2.0; t < 3.0; t += 0.004) backend.movesAt.push_back(t);
+        listener->taps.clear();
+        LoopOptions o;
+        o.wakeOnPress = c.wakeOnPress;
+        o.restRate = 0;
+        const FrameLoop::Stats s = RunUntil(4.0, o);
+        ASSERT_EQ(listener->taps.size(), 1u);
+        // The frame's cost is on the clock before the listener sees the press.
+        const double late = listener->taps[0] - backend.frameCost - press;
+        EXPECT_GE(late, c.lateBy - 1e-9);
+        EXPECT_LE(late, c.lateAtMost);
+        // The next frame is a whole period after the one that read the press: no frame is
+        // squeezed in, none skipped.
+        const auto next =
+            std::upper_bound(backend.presents.begin(), backend.presents.end(), listener->taps[0]);
+        ASSERT_NE(next, backend.presents.end());
+        EXPECT_NEAR(*next - listener->taps[0], 1.0 / 60, 0.0005);
+        EXPECT_NEAR(backend.PresentsBetween(1.1, 2.0), 54u, 1) << "the beat goes on after it";
+        EXPECT_NEAR(backend.PresentsBetween(2.0, 3.0), 60u, 1) << "moves keep the beat";
+        EXPECT_EQ(s.waits, 0u) << "a moving picture never waits at the idle rate";
+    }
 }
 
 TEST_F(Loop, AStillPictureDropsToTheIdleRateAndATapWakesItAtOnce) {
