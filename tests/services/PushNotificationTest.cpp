@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Engine.h"
 #include "core/EngineContext.h"
 #include "core/SceneObject.h"
 #include "sdk/DesktopPushSdk.h"
@@ -217,6 +218,16 @@ TEST_F(PushNotificationTest, OnTheDesktopANotificationToOurOwnIdArrivesOnALaterF
         if (vx::PushToast* now = vx::PushToast::Current()) ASSERT_EQ(now, toast) << f;
     }
     EXPECT_EQ(vx::PushToast::Current(), nullptr);
+}
+
+TEST(PushAbsent, WithNoPushServiceInstalledAPostFailsAndSaysWhy) {
+    vx::Engine engine;
+    std::vector<nlohmann::json> failures;
+    engine.context().Get<vx::PushSdk>().PostNotification(
+        {{"include_external_user_ids", {"player-1"}}}, [](const nlohmann::json&) { FAIL(); },
+        [&](const nlohmann::json& e) { failures.push_back(e); });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], (nlohmann::json{{"errors", {"no push service is installed"}}}));
 }
 
 TEST_F(PushNotificationTest, OnTheDesktopAPostToAnotherIdFailsAndShowsNothing) {

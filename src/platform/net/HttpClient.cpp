@@ -95,7 +95,7 @@ HttpRequest HttpClient::Send(HttpCall call) {
         t->response.error = why;
         return HttpRequest(t);
     };
-    if (offline_) return fail("no engine is running");
+    if (offline_) return fail("no network client is installed");
     if (!IsHttps(t->url)) return fail("only https addresses are fetched");
     if (!multi_) {
         GlobalInit();

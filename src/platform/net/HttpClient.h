@@ -35,7 +35,8 @@ class HttpClient {
     const std::string& caBundle() const { return caBundle_; }
     void SetCaBundle(std::string path) { caBundle_ = std::move(path); }
 
-    // A client that refuses every request at once ("no engine is running"); the null context's.
+    // A client that refuses every request at once ("no network client is installed"): what a
+    // context with none installed gives, the null context's included.
     static HttpClient& Offline();
     // Reached as Context().Get<HttpClient>(); with none installed, the offline one. Polled once
     // a frame, after the store's notifications.

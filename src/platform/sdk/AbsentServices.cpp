@@ -97,7 +97,7 @@ class AbsentPush final : public PushSdk {
     void SetInFocusDisplaying(PushInFocusDisplay) override {}
     void SetExternalUserId(std::string) override {}
     void PostNotification(nlohmann::json, Answer, Answer onFailure) override {
-        if (onFailure) onFailure({{"errors", {"no engine is running"}}});
+        if (onFailure) onFailure({{"errors", {"no push service is installed"}}});
     }
     void DeliverNotifications() override {}
 

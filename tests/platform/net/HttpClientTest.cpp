@@ -268,11 +268,18 @@ TEST_F(HttpClientTest, AClientThatGoesCancelsWhatItStillRuns) {
     EXPECT_EQ(request.response().error, "cancelled");
 }
 
-TEST(HttpClientOffline, WithoutAnEngineEveryRequestIsRefusedAtOnce) {
-    HttpRequest request =
-        Context().Get<HttpClient>().Send({HttpMethod::Get, "https://127.0.0.1/", {}, {}, {}});
-    EXPECT_TRUE(request.done());
-    EXPECT_EQ(request.response().error, "no engine is running");
+// With no client installed, with or without an engine, every request is refused at once and says
+// why.
+TEST(HttpClientOffline, WithNoClientInstalledEveryRequestIsRefusedAtOnce) {
+    for (bool withEngine : {false, true}) {
+        SCOPED_TRACE(withEngine ? "an engine with no client" : "no engine");
+        std::unique_ptr<Engine> engine;
+        if (withEngine) engine = std::make_unique<Engine>();
+        HttpRequest request =
+            Context().Get<HttpClient>().Send({HttpMethod::Get, "https://127.0.0.1/", {}, {}, {}});
+        EXPECT_TRUE(request.done());
+        EXPECT_EQ(request.response().error, "no network client is installed");
+    }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ HttpRequest HttpClient::Send(HttpCall call) {
         t->response.error = why;
         return HttpRequest(t);
     };
-    if (offline_ || !multi_) return fail("no engine is running");
+    if (offline_ || !multi_) return fail("no network client is installed");
     if (!IsHttps(t->url)) return fail("only https addresses are fetched");
 
     emscripten_fetch_attr_t attr;
