@@ -7,7 +7,10 @@
 //   --scene tap        tap-to-photon in a paced, real-time loop: the autopilot's taps reach the
 //                      window's own event queue at a random moment of the frame, as a finger's
 //                      do; from each tap's event (SDL_PushEvent stamps it as it is queued) to the
-//                      swap of the first frame that shows its lane change, over --taps taps
+//                      swap of the first frame that shows its lane change, over --taps taps;
+//                      then its parts: the wait for the frame that reads the tap, that frame
+//                      from its start to the photon, and every frame's swap (present to
+//                      finished on the GPU)
 //   --scene reload     Replay and Home, each several times, pressed as a player does (an
 //                      interstitial closed first): the reload frame, the longest frame from the
 //                      fall to it, and the longest of the 120 after it
@@ -64,6 +67,28 @@ namespace {
 constexpr size_t kReloads = 10;
 constexpr size_t kReloadFrameCap = 19000;
 constexpr size_t kAfterReload = 120;
+
+// The game's backend with the start of each present noted: the tap scene's swap is from there
+// to the frame finished on the GPU.
+class NotedPresents final : public vx::LoopBackend {
+  public:
+    explicit NotedPresents(vx::SdlBackend& sdl) : sdl_(sdl) {}
+    void PumpEvents(vx::Engine& engine) override { sdl_.PumpEvents(engine); }
+    void Present() override {
+        presentStart = sdl_.Now();
+        sdl_.Present();
+    }
+    double Now() override { return sdl_.Now(); }
+    void Sleep(double seconds) override { sdl_.Sleep(seconds); }
+    void WaitForEvents(double seconds) override { sdl_.WaitForEvents(seconds); }
+    void Wake() override { sdl_.Wake(); }
+    bool hidden() const override { return sdl_.hidden(); }
+    bool frameUnchanged() const override { return sdl_.frameUnchanged(); }
+    double presentStart = 0;
+
+  private:
+    vx::SdlBackend& sdl_;
+};
 
 struct Run {
     vx::Engine& engine;
@@ -126,10 +151,11 @@ double CpuSeconds() {
 struct TapProbe {
     std::mutex lock;
     struct Tap {
-        double queued = -1;   // when SDL_PushEvent queued its press (the event's own stamp)
-        uint32_t stamp = 0;   // the press event's SDL timestamp, milliseconds
-        int sideBefore = 0;   // the cube's lane when it was chosen
-        int64_t readIn = -1;  // the frame that read the press
+        double queued = -1;      // when SDL_PushEvent queued its press (the event's own stamp)
+        uint32_t stamp = 0;      // the press event's SDL timestamp, milliseconds
+        int sideBefore = 0;      // the cube's lane when it was chosen
+        int64_t readIn = -1;     // the frame that read the press
+        double frameStart = -1;  // when the frame that read it began
     };
     std::vector<Tap> taps;
     std::vector<std::thread> senders;
@@ -142,7 +168,7 @@ struct TapProbe {
         {
             std::lock_guard<std::mutex> g(lock);
             index = taps.size();
-            taps.push_back({-1, 0, side, -1});
+            taps.push_back({-1, 0, side, -1, -1});
         }
         senders.emplace_back([this, at, wait, index] {
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -238,6 +264,9 @@ int main(int argc, char** argv) {
     // the next frame.
     double presentedAt = 0;
     uint32_t presentedTicks = 0;
+    double frameStartAt = 0;  // when the frame now ending began
+    double swapMs = 0;        // its present, from the start of the swap to the frame finished
+    NotedPresents noted(sdl);
     if (scene == "tap") {
         // The game's own pacing on the real clock: a tap waits for the frame that reads it.
         options.fixedStep = 0;
@@ -245,12 +274,17 @@ int main(int argc, char** argv) {
         options.afterFrame = [&](vx::Engine&) {
             sdl.renderer().Finish();
             presentedAt = sdl.Now();
+            swapMs = (presentedAt - noted.presentStart) * 1000;
             presentedTicks = SDL_GetTicks();
             return true;
         };
     }
-    if (autopilot) options.beforeFrame = [&](vx::Engine& e, float dt) { pilot.BeforeFrame(e, dt); };
-    vx::FrameLoop loop(engine, sdl, options);
+    if (autopilot)
+        options.beforeFrame = [&](vx::Engine& e, float dt) {
+            frameStartAt = sdl.Now();
+            pilot.BeforeFrame(e, dt);
+        };
+    vx::FrameLoop loop(engine, noted, options);
     Run run{engine, sdl, loop};
 
     run.Frame();
@@ -267,6 +301,9 @@ int main(int argc, char** argv) {
         std::vector<double> latency;
         std::vector<int> late;
         std::vector<uint32_t> stampLatency;
+        // Each shown tap's wait for the frame that read it and that frame from its start to the
+        // photon; every frame's swap.
+        std::vector<double> waited, ownFrame, swaps;
         size_t next = 0;  // the first tap not yet seen on screen
         int64_t frame = 0;
         int lost = 0, stay = 0;
@@ -279,6 +316,7 @@ int main(int argc, char** argv) {
             const double now = presentedAt;
             const uint32_t ticks = presentedTicks;
             ++frame;
+            swaps.push_back(swapMs);
             const Player* player = Player::Instance.get();
             const float x = player ? player->transform().position().x : 0;
             const float prevX = lastX;
@@ -291,6 +329,7 @@ int main(int argc, char** argv) {
             if (t.readIn < 0) {
                 if (playing && engine.input().pointerPressed()) {
                     t.readIn = frame;
+                    t.frameStart = frameStartAt;
                     xBefore = prevX;
                     sideAfter = player->side;
                 } else {
@@ -315,6 +354,8 @@ int main(int argc, char** argv) {
             const float toward = Player::LaneX(sideAfter) - xBefore;
             if ((x - xBefore) * toward <= 0) continue;
             latency.push_back((now - t.queued) * 1000);
+            waited.push_back((t.frameStart - t.queued) * 1000);
+            ownFrame.push_back((now - t.frameStart) * 1000);
             stampLatency.push_back(ticks - t.stamp);
             late.push_back(static_cast<int>(frame - t.readIn));
             ++next;
@@ -336,6 +377,18 @@ int main(int argc, char** argv) {
             bench::Percentile(stampMs, 0.5), bench::Percentile(stampMs, 0.99),
             bench::Percentile(lateFrames, 0.5), bench::Percentile(lateFrames, 1.0), onTime,
             late.size(), lost, stay);
+        const double interval = 1000.0 * period;
+        const double bound = interval + bench::Percentile(swaps, 0.5);
+        const double p99 = bench::Percentile(latency, 0.99);
+        std::printf(
+            "tap to photon, its parts: waiting for the frame that reads it p50 %.2f  p99 %.2f ms; "
+            "that frame, start to photon p50 %.2f  p99 %.2f ms; the swap (present to finished) "
+            "p50 %.2f  p99 %.2f ms; p99 %.2f ms is %s one frame interval plus the swap's p50 "
+            "(%.2f ms)\n",
+            bench::Percentile(waited, 0.5), bench::Percentile(waited, 0.99),
+            bench::Percentile(ownFrame, 0.5), bench::Percentile(ownFrame, 0.99),
+            bench::Percentile(swaps, 0.5), bench::Percentile(swaps, 0.99), p99,
+            p99 <= bound ? "within" : "over", bound);
     } else if (scene == "reload") {
         // Replay after every fall, then Home after every other one: the autopilot presses them
         // as a player does, closing the interstitial first when it comes up.
