@@ -1,10 +1,12 @@
 // What a start leaves for later: the video library is loaded by the first video, on its decoder's
-// thread, and not by the game's start, its scene or its first frames.
+// thread, the network library by the first request, and neither by the game's start, its scene or
+// its first frames.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -14,8 +16,10 @@ extern "C" {
 }
 
 #include "media/VideoPlayer.h"
+#include "net/HttpClient.h"
 #include "scene/Scene0.h"
 #include "screens/UIHome.h"
+#include "support/FreshProcess.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -59,6 +63,45 @@ TEST_F(LeanStart, TheVideoLibraryWaitsForTheFirstVideo) {
     StepUntil(*engine, [&] { return player->isPrepared() || player->isFailed(); });
     EXPECT_TRUE(player->isFailed());
     EXPECT_TRUE(Loaded(kAvformat)) << "the first video loads it";
+}
+
+// Run in a program of its own: another test's request would have loaded the library already.
+TEST_F(LeanStart, TheNetworkLibraryWaitsForTheFirstRequest) {
+    vx::test::ExpectInAFreshProcess([this]() -> std::string {
+        const std::string curl = "libcurl.so.4";
+        if (vx::test::LibraryLoaded(curl)) return "the program itself links it";
+        Scene0::Install(*engine);
+        engine->LoadSceneNow(0);
+        StepUntil(*engine, [] { return static_cast<bool>(UIHome::Instance); });
+        if (!UIHome::Instance) return "no home menu";
+        Step(60);
+        if (vx::test::LibraryLoaded(curl)) return "loaded before any request was sent";
+
+        vx::HttpClient client("");
+        // Nothing listens on the discard port; only the loading is wanted.
+        vx::HttpCall call;
+        call.url = "https://127.0.0.1:9/";
+        vx::HttpRequest request = client.Send(call);
+        if (!vx::test::LibraryLoaded(curl)) return "the first request did not load it";
+        if (request.done()) return "the transfer did not start: " + request.response().error;
+        return "";
+    });
+}
+
+// Nothing the program loads before main is one of the libraries a start leaves for later.
+TEST(LeanStartProgram, LoadsNoneOfTheLaterLibrariesBeforeMain) {
+    // The dynamic loader lists what it would load, as ldd does, and runs nothing.
+    const std::string command = "LD_TRACE_LOADED_OBJECTS=1 '" VEXLOR_BINARY "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listed;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) listed.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_NE(listed.find("libSDL2-2.0.so.0"), std::string::npos) << listed;
+    for (const char* later : {"libcurl.so", "libssl.so", "libSDL2_mixer", "libfluidsynth.so",
+                              "libavformat.so", "libavcodec.so"})
+        EXPECT_EQ(listed.find(later), std::string::npos) << later << " is loaded before main";
 }
 
 }  // namespace
