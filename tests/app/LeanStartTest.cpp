@@ -5,19 +5,23 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavformat/version_major.h>
 }
 
+#include "media/AudioSource.h"
 #include "media/VideoPlayer.h"
 #include "net/HttpClient.h"
 #include "scene/Scene0.h"
+#include "scene/SoundBank.h"
 #include "screens/UIHome.h"
 #include "support/FreshProcess.h"
 #include "support/GameFixture.h"
@@ -84,6 +88,39 @@ TEST_F(LeanStart, TheNetworkLibraryWaitsForTheFirstRequest) {
         vx::HttpRequest request = client.Send(call);
         if (!vx::test::LibraryLoaded(curl)) return "the first request did not load it";
         if (request.done()) return "the transfer did not start: " + request.response().error;
+        return "";
+    });
+}
+
+// The sounds are synthesised as they are first played, not with the scene: the home menu is up
+// with none made that it has not played. Run in a program of its own, as the clips are kept for
+// the whole program.
+TEST_F(LeanStart, ASoundIsSynthesisedWhenItIsFirstPlayed) {
+    vx::test::ExpectInAFreshProcess([this]() -> std::string {
+        Scene0::Install(*engine);
+        engine->LoadSceneNow(0);
+        StepUntil(*engine, [] { return static_cast<bool>(UIHome::Instance); });
+        if (!UIHome::Instance) return "no home menu";
+        Step(60);
+        for (const char* name :
+             {"button", "star", "switchSound", "gameOver", "celebrate", "notEnoughVC", "boxComeIn",
+              "readyToOpen", "popUp", "changeEnvi"}) {
+            const std::shared_ptr<vx::AudioClip> clip = SoundBank::Clip(name);
+            if (sounds.count(clip) == 0 && !clip->samples.empty())
+                return std::string(name) + " was made before it was played";
+        }
+        const std::shared_ptr<vx::AudioClip> clip = SoundBank::Clip("gameOver");
+        auto* source = engine->Create("Sound")->AddComponent<vx::AudioSource>();
+        source->clip = clip;
+        source->Play();
+        if (sounds.count(clip) != 1) return "not played";
+        const std::vector<int16_t> first = clip->samples;
+        // Longer than half a second at its rate, and not silence.
+        if (first.size() < static_cast<size_t>(clip->sampleRate / 2)) return "no sound made";
+        if (std::all_of(first.begin(), first.end(), [](int16_t v) { return v == 0; }))
+            return "silence made";
+        source->Play();
+        if (clip->samples != first) return "made again on the second play";
         return "";
     });
 }
