@@ -48,25 +48,30 @@ const std::string kAvformat = "libavformat.so." + std::to_string(LIBAVFORMAT_VER
 
 class LeanStart : public vx::test::GameFixture {};
 
+// Run in a program of its own: another test's video (or an earlier repeat of this one) would
+// have loaded the library already.
 TEST_F(LeanStart, TheVideoLibraryWaitsForTheFirstVideo) {
-    ASSERT_FALSE(Loaded(kAvformat)) << "the program itself must not link it";
-    Scene0::Install(*engine);
-    engine->LoadSceneNow(0);
-    StepUntil(*engine, [] { return static_cast<bool>(UIHome::Instance); });
-    ASSERT_TRUE(UIHome::Instance);
-    Step(60);
-    EXPECT_FALSE(Loaded(kAvformat)) << "the home menu is up without it";
+    vx::test::ExpectInAFreshProcess([this]() -> std::string {
+        if (Loaded(kAvformat)) return "the program itself must not link it";
+        Scene0::Install(*engine);
+        engine->LoadSceneNow(0);
+        StepUntil(*engine, [] { return static_cast<bool>(UIHome::Instance); });
+        if (!UIHome::Instance) return "no home menu";
+        Step(60);
+        if (Loaded(kAvformat)) return "the home menu is up with it";
 
-    vx::SceneObject* o = engine->Create("Video");
-    o->SetActive(false);
-    vx::VideoPlayer* player = o->AddComponent<vx::VideoPlayer>();
-    player->playOnAwake = false;
-    o->SetActive(true);
-    player->url = (folder / "missing.mp4").string();
-    player->Prepare();
-    StepUntil(*engine, [&] { return player->isPrepared() || player->isFailed(); });
-    EXPECT_TRUE(player->isFailed());
-    EXPECT_TRUE(Loaded(kAvformat)) << "the first video loads it";
+        vx::SceneObject* o = engine->Create("Video");
+        o->SetActive(false);
+        vx::VideoPlayer* player = o->AddComponent<vx::VideoPlayer>();
+        player->playOnAwake = false;
+        o->SetActive(true);
+        player->url = (folder / "missing.mp4").string();
+        player->Prepare();
+        StepUntil(*engine, [&] { return player->isPrepared() || player->isFailed(); });
+        if (!player->isFailed()) return "a missing clip did not fail";
+        if (!Loaded(kAvformat)) return "the first video did not load it";
+        return "";
+    });
 }
 
 // Run in a program of its own: another test's request would have loaded the library already.
