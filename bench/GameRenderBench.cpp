@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
     if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
     // Where the time before the first frame goes: loading the program and its libraries, the
-    // services, the window and its GL context with the sound device, the scene, the frame.
+    // services, the window and its GL context, the scene, the frame. The sound device (--audio)
+    // opens after the first present, so none of these waits for it.
     const double atMain = bench::SecondsSinceProcessStart();
     const auto folder = bench::StartGameServices("vexlor-bench-render-" + scene);
     vx::DesktopServices services;
@@ -520,11 +521,10 @@ int main(int argc, char** argv) {
     std::printf("first presented frame %.0f ms after process start\n", firstFrame * 1000);
     std::printf(
         "before it: %.0f ms to main (the program and its libraries loaded), %.0f ms the "
-        "services, %.0f ms the window, GL context%s, %.0f ms the scene, %.0f ms the first "
+        "services, %.0f ms the window and GL context, %.0f ms the scene, %.0f ms the first "
         "frame\n",
         atMain * 1000, (atServices - atMain) * 1000, (atWindow - atServices) * 1000,
-        audio ? " and sound device" : "", (atScene - atWindow) * 1000,
-        (firstFrame - atScene) * 1000);
+        (atScene - atWindow) * 1000, (firstFrame - atScene) * 1000);
     std::printf("peak RSS %.1f MB\n", bench::PeakRssMegabytes());
     std::filesystem::remove_all(folder);
     return 0;

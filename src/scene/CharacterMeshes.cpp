@@ -509,6 +509,14 @@ std::shared_ptr<vx::Mesh> CharacterMeshes::Make(int index) {
     return b.Finish();
 }
 
+std::shared_ptr<vx::Mesh> CharacterMeshes::Later(int index) {
+    if (index < 0 || index >= kCount) return nullptr;
+    auto mesh = std::make_shared<vx::Mesh>();
+    mesh->name = kLooks[index].name;
+    mesh->build = [index](vx::Mesh& m) { m = std::move(*Make(index)); };
+    return mesh;
+}
+
 std::string_view CharacterMeshes::Name(int index) {
     return index < 0 || index >= kCount ? std::string_view() : kLooks[index].name;
 }

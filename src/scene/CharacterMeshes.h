@@ -14,6 +14,9 @@ struct CharacterMeshes {
     static constexpr int kCount = 22;
     // The look of character `index` (0 is "char1"); null for an index out of range.
     static std::shared_ptr<vx::Mesh> Make(int index);
+    // The same look, named at once but made when it is first drawn (vx::Mesh::build): a start
+    // makes only the one the cube wears, the coins screen the rest when it first opens.
+    static std::shared_ptr<vx::Mesh> Later(int index);
     // What it is, in a word ("Cube", "Panda", ...); also its mesh's name.
     static std::string_view Name(int index);
 };

@@ -48,7 +48,7 @@ SceneObject* MakeCharacter(vx::Engine& e, int index) {
     SceneObject* mesh = e.Create("Mesh", view);
     mesh->transform().SetLocalScale(glm::vec3(Characters::kMeshSize));
     auto* renderer = mesh->AddComponent<vx::MeshRenderer>();
-    renderer->mesh = CharacterMeshes::Make(index);
+    renderer->mesh = CharacterMeshes::Later(index);
     renderer->SetSharedMaterial(std::make_shared<vx::Material>(id, Color(1)));
 
     vx::Image* lock = Picture(e, "Lock", root, vx::PictureId::Circle, kBadge, {1, 0},

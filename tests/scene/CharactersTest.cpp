@@ -366,4 +366,23 @@ TEST_F(CharacterPicture, AllTwentyTwoShowAndStillReadWhenLockedGrey) {
 }
 
 }  // namespace
+// A character's look is made when it is first drawn, not with its template: the templates hold
+// named meshes without geometry, each of which, once drawn, is the look of its own character.
+TEST_F(CharacterTemplates, ALookIsMadeWhenItIsFirstDrawn) {
+    ASSERT_EQ(templates.size(), static_cast<size_t>(CharacterMeshes::kCount));
+    for (int i = 0; i < CharacterMeshes::kCount; ++i) {
+        const auto* renderer =
+            templates[i]->GetComponent<ItemInfo>()->itemMeshObject->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh);
+        vx::Mesh& mesh = *renderer->mesh;
+        EXPECT_EQ(mesh.name, CharacterMeshes::Name(i));
+        EXPECT_TRUE(mesh.positions.empty()) << mesh.name << " made with its template";
+        mesh.Ready();
+        const std::shared_ptr<vx::Mesh> made = CharacterMeshes::Make(i);
+        EXPECT_EQ(mesh.positions, made->positions) << mesh.name;
+        EXPECT_EQ(mesh.indices, made->indices) << mesh.name;
+        EXPECT_EQ(mesh.name, made->name);
+    }
+}
+
 }  // namespace vx::test

@@ -27,9 +27,10 @@ struct Box {
     }
 };
 
-// The world box around a mesh as it is drawn.
+// The world box around a mesh as it is drawn (a look waiting for its first draw is made).
 Box BoxOf(const vx::MeshRenderer& r) {
     Box b;
+    r.mesh->Ready();
     const glm::mat4& m = r.transform().localToWorld();
     for (const glm::vec3& p : r.mesh->positions) {
         const glm::vec3 w = glm::vec3(m * glm::vec4(p, 1));

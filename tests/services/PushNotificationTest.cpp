@@ -224,7 +224,8 @@ TEST(PushAbsent, WithNoPushServiceInstalledAPostFailsAndSaysWhy) {
     vx::Engine engine;
     std::vector<nlohmann::json> failures;
     engine.context().Get<vx::PushSdk>().PostNotification(
-        {{"include_external_user_ids", {"player-1"}}}, [](const nlohmann::json&) { ADD_FAILURE() << "answered as sent"; },
+        {{"include_external_user_ids", {"player-1"}}},
+        [](const nlohmann::json&) { ADD_FAILURE() << "answered as sent"; },
         [&](const nlohmann::json& e) { failures.push_back(e); });
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0], (nlohmann::json{{"errors", {"no push service is installed"}}}));

@@ -15,6 +15,7 @@ AudioOutput& AudioOutput::Absent() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
     if (!c || mute) return;
+    c->Ready();
     Context().Get<AudioOutput>().Play(*c, volume);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ struct Mesh {
     std::vector<glm::vec3> normals;
     std::vector<Color> colors;
     std::vector<uint32_t> indices;
+    // Geometry that waits for the mesh's first draw: the draw list fills it then (Ready), so a
+    // mesh that is never shown is never made. Empty once the geometry is there.
+    std::function<void(Mesh&)> build;
+
+    void Ready() {
+        if (!build) return;
+        const std::function<void(Mesh&)> fill = std::move(build);
+        build = nullptr;
+        fill(*this);
+    }
 
     static std::shared_ptr<Mesh> Cube();  // unit cube centred on the origin
     static std::shared_ptr<Mesh> Gem();   // an octahedral gem, 1 tall

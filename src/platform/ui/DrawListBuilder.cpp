@@ -45,8 +45,11 @@ Color Clamped(const Color& c) {
     return glm::clamp(c, Color(0), Color(1));
 }
 
+// A mesh whose geometry waits for its first draw is made here, the first time it is listed.
 bool Drawable(const MeshRenderer& mr) {
-    return mr.drawMaterial() && mr.mesh && !mr.mesh->indices.empty();
+    if (!mr.drawMaterial() || !mr.mesh) return false;
+    mr.mesh->Ready();
+    return !mr.mesh->indices.empty();
 }
 
 bool UnderCanvas(const SceneObject& o) {

@@ -167,6 +167,45 @@ TEST_F(DrawLists, WhatCannotShowIsLeftOut) {
     EXPECT_EQ(list.view.background, Color(0, 0, 0, 1));
 }
 
+// A mesh whose geometry waits for its first draw is made when it is first listed, once, and not
+// while it cannot show; in a canvas as in the 3D scene.
+TEST_F(DrawLists, AWaitingMeshIsMadeWhenItIsFirstListedAndOnlyThen) {
+    int made = 0;
+    auto later = [&made] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "later";
+        m->build = [&made](Mesh& mesh) {
+            ++made;
+            const std::string name = mesh.name;
+            mesh = *Mesh::Cube();
+            mesh.name = name;
+        };
+        return m;
+    };
+    MeshRenderer* hidden = AddMesh("Hidden", {0, 0, 0});
+    hidden->mesh = later();
+    hidden->object().SetActive(false);
+    MeshRenderer* shown = AddMesh("Shown", {0, 0, 0});
+    shown->mesh = later();
+    Canvas* canvas = AddCanvas("Canvas", 0);
+    SceneObject* held = engine->Create("Held", &canvas->object());
+    held->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    MeshRenderer* inCanvas = AddMesh("InCanvas", {0, 0, 0}, kQueueGeometry, held);
+    inCanvas->mesh = later();
+
+    EXPECT_EQ(Order(), (Names{"Shown", "InCanvas"}));
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(shown->mesh->indices.size(), Mesh::Cube()->indices.size());
+    EXPECT_EQ(shown->mesh->name, "later");
+    EXPECT_TRUE(hidden->mesh->indices.empty()) << "made while it could not show";
+    Build();
+    EXPECT_EQ(made, 2) << "made again";
+
+    hidden->object().SetActive(true);
+    EXPECT_EQ(Order(), (Names{"Hidden", "Shown", "InCanvas"}));
+    EXPECT_EQ(made, 3);
+}
+
 // A plain opaque page over the whole game area hides everything drawn before it, the 3D view
 // too, though not the light meshes on the page are lit by: what moves beneath it cannot
 // change the picture. Anything less than such

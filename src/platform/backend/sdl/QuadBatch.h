@@ -35,7 +35,10 @@ enum class QuadShape : uint8_t {
 // vertex store keeps its capacity, so steady frames allocate nothing.
 class QuadBatch {
   public:
-    static constexpr size_t kMaxQuads = 8192;
+    // A busy screen draws about a hundred quads; a run of more is drawn in several calls. The
+    // store is kept twice (here and in the driver), so it is sized for the screens, not for the
+    // worst case.
+    static constexpr size_t kMaxQuads = 1024;
 
     bool Init(const GlApi& gl);
     void Shutdown();

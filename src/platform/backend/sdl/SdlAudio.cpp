@@ -39,6 +39,50 @@ void QuietAlsa() {
     (void)done;
 }
 
+// SDL2_mixer and the decoders under it (FluidSynth, GLib, JACK, libsndfile, ...) are loaded by the
+// sound device's opener, on its thread, once the first frame is out; nothing before it needs them.
+// The browser's build links its mixer in.
+#define VX_MIXER_FUNCTIONS(X) \
+    X(Mix_OpenAudio)          \
+    X(Mix_CloseAudio)         \
+    X(Mix_QuerySpec)          \
+    X(Mix_AllocateChannels)   \
+    X(Mix_PlayChannelTimed)   \
+    X(Mix_HaltChannel)        \
+    X(Mix_Playing)            \
+    X(Mix_Volume)
+
+struct MixerApi {
+#define VX_MIXER_FIELD(name) decltype(&::name) name = nullptr;
+    VX_MIXER_FUNCTIONS(VX_MIXER_FIELD)
+#undef VX_MIXER_FIELD
+    std::string error;  // empty once every function is found
+};
+
+const MixerApi& Mixer() {
+    static const MixerApi api = [] {
+        MixerApi a;
+#if defined(__EMSCRIPTEN__)
+#define VX_MIXER_LINKED(name) a.name = &::name;
+        VX_MIXER_FUNCTIONS(VX_MIXER_LINKED)
+#undef VX_MIXER_LINKED
+#else
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            a.error = std::string("no libSDL2_mixer-2.0.so.0: ") + dlerror();
+            return a;
+        }
+#define VX_MIXER_FIND(name)                                         \
+    a.name = reinterpret_cast<decltype(a.name)>(dlsym(lib, #name)); \
+    if (!a.name && a.error.empty()) a.error = "no " #name " in libSDL2_mixer";
+        VX_MIXER_FUNCTIONS(VX_MIXER_FIND)
+#undef VX_MIXER_FIND
+#endif
+        return a;
+    }();
+    return api;
+}
+
 uint64_t KeyOf(const AudioClip& clip) {
     uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(clip.sampleRate);
     const auto* bytes = reinterpret_cast<const unsigned char*>(clip.samples.data());
@@ -67,14 +111,17 @@ bool SdlAudio::Open() {
         }
         startedAudio_ = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log(std::string("audio: the device did not open, playing silent: ") + Mix_GetError());
+    const MixerApi& mix = Mixer();
+    if (!mix.error.empty() || mix.Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // The mixer reports through SDL's own error text.
+        Log(std::string("audio: the device did not open, playing silent: ") +
+            (mix.error.empty() ? SDL_GetError() : mix.error.c_str()));
         if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         startedAudio_ = false;
         return false;
     }
-    Mix_QuerySpec(&rate_, &format_, &channels_);
-    Mix_AllocateChannels(kChannels);
+    mix.Mix_QuerySpec(&rate_, &format_, &channels_);
+    mix.Mix_AllocateChannels(kChannels);
     chunks_.reserve(32);
     open_ = true;
     return true;
@@ -82,9 +129,9 @@ bool SdlAudio::Open() {
 
 void SdlAudio::Close() {
     if (open_) {
-        Mix_HaltChannel(-1);  // nothing may still read a chunk that is about to go
+        Mixer().Mix_HaltChannel(-1);  // nothing may still read a chunk that is about to go
         chunks_.clear();
-        Mix_CloseAudio();
+        Mixer().Mix_CloseAudio();
         open_ = false;
         Log("audio: closed");
     }
@@ -125,13 +172,14 @@ void SdlAudio::Play(const AudioClip& clip, float volume) {
     if (!open_ || clip.samples.empty() || clip.sampleRate <= 0) return;
     Converted* c = ChunkFor(clip);
     if (!c) return;
-    const int channel = Mix_PlayChannel(-1, c->chunk.get(), 0);
+    const int channel = Mixer().Mix_PlayChannelTimed(-1, c->chunk.get(), 0, -1);
     if (channel < 0) return;  // every channel busy: this sound is dropped
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    Mixer().Mix_Volume(channel,
+                       static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
 }
 
 int SdlAudio::playing() const {
-    return open_ ? Mix_Playing(-1) : 0;
+    return open_ ? Mixer().Mix_Playing(-1) : 0;
 }
 
 }  // namespace vx

@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define VX_MAP_FONTS 1
+#endif
+
 #include "sys/Log.h"
 
 namespace vx {
@@ -52,6 +60,32 @@ int WrappedAlign(TextAlign a) {
 
 }  // namespace
 
+TextCache::FontFile::~FontFile() {
+#if defined(VX_MAP_FONTS)
+    if (mapped) munmap(mapped, size);
+#endif
+}
+
+std::shared_ptr<const TextCache::FontFile> TextCache::OpenFontFile(const std::string& path) {
+    auto file = std::make_shared<FontFile>();
+#if defined(VX_MAP_FONTS)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            file->mapped = at;
+            file->size = static_cast<size_t>(st.st_size);
+        }
+    }
+    if (fd >= 0) close(fd);
+    if (file->mapped) return file;
+#endif
+    if (!ReadWhole(path, file->copy)) return nullptr;
+    file->size = file->copy.size();
+    return file;
+}
+
 bool TextCache::Init(const GlApi& gl, const std::string& folder) {
     gl_ = &gl;
     if (!TTF_WasInit()) {
@@ -61,15 +95,17 @@ bool TextCache::Init(const GlApi& gl, const std::string& folder) {
         }
         ttfStarted_ = true;
     }
-    const bool hasBold = ReadWhole(folder + "/DejaVuSans-Bold.ttf", bold_);
-    const bool hasRegular = ReadWhole(folder + "/DejaVuSans.ttf", regular_);
+    bold_ = OpenFontFile(folder + "/DejaVuSans-Bold.ttf");
+    regular_ = OpenFontFile(folder + "/DejaVuSans.ttf");
+    const bool hasBold = bold_ != nullptr, hasRegular = regular_ != nullptr;
     if (!hasBold && !hasRegular) {
         Log("render: text is off, no font in " + folder);
         return false;
     }
     if (!hasRegular) regular_ = bold_;
     if (!hasBold) bold_ = regular_;
-    if (!ReadWhole(folder + "/" + kDisplayFile, display_))
+    display_ = OpenFontFile(folder + "/" + kDisplayFile);
+    if (!display_)
         Log(std::string("render: no ") + kDisplayFile + " in " + folder +
             ", titles and numbers use the body face");
     slots_.assign(kSlots, Slot{});
@@ -83,9 +119,9 @@ void TextCache::Shutdown() {
     slots_.clear();
     for (Face& f : faces_) TTF_CloseFont(f.font);
     faces_.clear();
-    regular_.clear();
-    bold_.clear();
-    display_.clear();
+    regular_.reset();
+    bold_.reset();
+    display_.reset();
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
     gl_ = nullptr;
@@ -93,23 +129,23 @@ void TextCache::Shutdown() {
 
 TTF_Font* TextCache::FontFor(int pixelSize, bool bold, TextFace face) {
     // The display face has one cut; without its file it is the bold body face.
-    if (face == TextFace::Display && display_.empty()) {
+    if (face == TextFace::Display && !display_) {
         face = TextFace::Body;
         bold = true;
     }
     if (face == TextFace::Display) bold = true;
     for (const Face& f : faces_)
         if (f.pixelSize == pixelSize && f.bold == bold && f.face == face) return f.font;
-    const std::vector<uint8_t>& file = face == TextFace::Display ? display_
-                                       : bold                    ? bold_
-                                                                 : regular_;
-    if (file.empty()) return nullptr;
+    const FontFile* file = face == TextFace::Display ? display_.get()
+                           : bold                    ? bold_.get()
+                                                     : regular_.get();
+    if (!file) return nullptr;
     // Sizes change only with the window, so a handful of faces is all a run needs.
     if (faces_.size() >= 32) {
         for (Face& f : faces_) TTF_CloseFont(f.font);
         faces_.clear();
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!font) {
         Log(std::string("render: font did not open: ") + TTF_GetError());
@@ -124,7 +160,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, boo
                                        uint64_t frame) {
     // Cut before anything reads it: a text of a million characters costs what its drawn part does.
     text = Text::Drawn(text);
-    if (text.empty() || !gl_ || (bold_.empty() && regular_.empty())) return nullptr;
+    if (text.empty() || !gl_ || (!bold_ && !regular_)) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     wrapWidth = std::max(0, wrapWidth);
     const uint64_t key = KeyOf(text, pixelSize, bold, face, wrapWidth, align);
@@ -177,7 +213,7 @@ int TextCache::CapsBelowMiddle(TTF_Font* font) {
 bool TextCache::Render(Slot& slot) {
     // Each face is measured as soon as it is found: finding another may close the ones open.
     int lift = 0;
-    if (slot.face == TextFace::Display && !display_.empty()) {
+    if (slot.face == TextFace::Display && display_) {
         TTF_Font* body = FontFor(slot.pixelSize, true, TextFace::Body);
         const int bodyCaps = body ? CapsBelowMiddle(body) : 0;
         TTF_Font* display = FontFor(slot.pixelSize, true, TextFace::Display);

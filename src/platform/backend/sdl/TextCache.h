@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ class TextCache {
 
     // Strings that hold a texture.
     size_t size() const { return used_; }
-    bool hasDisplayFace() const { return !display_.empty(); }
+    bool hasDisplayFace() const { return display_ != nullptr; }
     uint64_t renders() const { return renders_; }
 
   private:
@@ -82,7 +83,20 @@ class TextCache {
     bool Render(Slot& slot);
 
     const GlApi* gl_ = nullptr;
-    std::vector<uint8_t> regular_, bold_, display_;  // font files; SDL_ttf reads them in place
+    // A font file's bytes, which SDL_ttf reads in place: mapped from the file where the system
+    // allows it, so only the parts FreeType reads (the tables, the glyphs drawn) take memory;
+    // else read whole.
+    struct FontFile {
+        std::vector<uint8_t> copy;
+        void* mapped = nullptr;
+        size_t size = 0;
+        const uint8_t* data() const {
+            return mapped ? static_cast<const uint8_t*>(mapped) : copy.data();
+        }
+        ~FontFile();
+    };
+    static std::shared_ptr<const FontFile> OpenFontFile(const std::string& path);
+    std::shared_ptr<const FontFile> regular_, bold_, display_;  // null: no such file
     std::vector<Face> faces_;
     void Release(Slot& slot);
 

@@ -14,6 +14,7 @@
 #include "SdlTestSupport.h"
 #include "media/AudioSource.h"
 #include "sdl/SdlAudio.h"
+#include "support/FreshProcess.h"
 #include "sys/Log.h"
 
 namespace vx::test {
@@ -138,6 +139,35 @@ TEST(SdlAudio, TheSoundDeviceOpensAfterTheFirstFrameIsPresented) {
     EXPECT_TRUE(sdl.audio().isOpen());
     EXPECT_EQ(&Context().Get<AudioOutput>(), &sdl.audio());
     sdl.Shutdown();
+}
+
+// The mixer and the decoders under it are loaded by the sound device's opener: not by the program,
+// nor by a window, its renderer or its frames before the first is presented.
+TEST(SdlAudio, TheMixerLibraryLoadsWithTheSoundDevice) {
+    ExpectInAFreshProcess([]() -> std::string {
+        const std::string mixer = "libSDL2_mixer-2.0.so.0";
+        if (LibraryLoaded(mixer)) return "the program links the mixer";
+        SdlBackend sdl;
+        SdlOptions o;
+        o.hidden = true;
+        o.width = 90;
+        o.height = 160;
+        Engine engine;
+        if (!sdl.Init(o)) return "no window";
+        sdl.Attach(engine);
+        for (int i = 0; i < 3; ++i) {
+            engine.Step(1.0f / 60.0f);
+            sdl.PumpEvents(engine);
+        }
+        if (LibraryLoaded(mixer)) return "loaded before the first frame was presented";
+        sdl.Present();
+        sdl.WaitForAudio();
+        sdl.PumpEvents(engine);
+        if (!sdl.audio().isOpen()) return "the dummy device did not open";
+        if (!LibraryLoaded(mixer)) return "the device opened without the mixer";
+        sdl.Shutdown();
+        return "";
+    });
 }
 
 // The end of a game: the window is off the screen before the sound device is let go (which may

@@ -13,6 +13,7 @@
 
 #include "SdlTestSupport.h"
 #include "render/Pictures.h"
+#include "sdl/QuadBatch.h"
 #include "support/AllocationCounter.h"
 #include "sys/BuildSettings.h"
 #include "ui/Canvas.h"
@@ -131,6 +132,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, Placed,
                                                      {2, 0.6f, 1},
                                                      {130, 305, 230, 335}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A screen of more quads than the batch's store holds is drawn in several runs: every quad shows,
+// in the first frame and in the next ones, whose runs start part-way through the store.
+TEST_F(Ui, MoreQuadsThanTheBatchHoldsAreEachDrawnFrameAfterFrame) {
+    constexpr int kColumns = 48, kRows = 64;  // cells of 7.5 x 10 pixels
+    static_assert(kColumns * kRows > 2 * QuadBatch::kMaxQuads);
+    std::vector<Image*> cells;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            cells.push_back(AddElement<Image>(
+                canvas, {static_cast<float>(c) / kColumns, static_cast<float>(r) / kRows},
+                {static_cast<float>(c + 1) / kColumns, static_cast<float>(r + 1) / kRows}, {2, 2},
+                {-2, -2}, {1, 0, 0, 1}));
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (const Color& colour : colours) {
+        for (Image* cell : cells) cell->color = colour;
+        const Texture& f = Frame();
+        int wrong = 0;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                wrong += !RgbNear(PixelAt(f, static_cast<int>((c + 0.5f) * 7.5f), r * 10 + 5),
+                                  ToBytes(colour), 2);
+        EXPECT_EQ(wrong, 0) << "cells not drawn in " << colour.r << "," << colour.g << ","
+                            << colour.b;
+    }
+}
 
 TEST_F(Ui, ChildrenAreLaidOutInTheirParentAndDrawnOverIt) {
     Image* panel = AddElement<Image>(canvas, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1, 1});
