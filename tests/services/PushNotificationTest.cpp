@@ -215,7 +215,9 @@ TEST_F(PushNotificationTest, OnTheDesktopANotificationToOurOwnIdArrivesOnALaterF
     EXPECT_EQ(vx::PushToast::Current(), toast);
     for (int f = 0; f < static_cast<int>(vx::PushToast::kSeconds * 60) + 2; ++f) {
         Step();
-        if (vx::PushToast* now = vx::PushToast::Current()) ASSERT_EQ(now, toast) << f;
+        if (vx::PushToast* now = vx::PushToast::Current()) {
+            ASSERT_EQ(now, toast) << f;
+        }
     }
     EXPECT_EQ(vx::PushToast::Current(), nullptr);
 }
