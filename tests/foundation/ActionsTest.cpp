@@ -355,7 +355,9 @@ TEST_F(ActionsTest, TimeScaleZeroHoldsEveryScaledRoutineCaughtMidway) {
         EXPECT_EQ(c.probe(*o), held);
         Time::SetTimeScale(1);
         Step(1);
-        if (h.running()) EXPECT_NE(c.probe(*o), held) << "it goes on once time runs again";
+        if (h.running()) {
+            EXPECT_NE(c.probe(*o), held) << "it goes on once time runs again";
+        }
     }
 }
 

@@ -83,14 +83,6 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-bool IsHttps(const std::string& url) {
-    if (url.size() < 8) return false;
-    std::string scheme = url.substr(0, 8);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "https://";
-}
-
 // libcurl's texts name hosts, never queries; this keeps it so should one ever quote the address.
 std::string WithoutQuery(std::string error, const std::string& url) {
     const size_t q = url.find('?');
@@ -106,39 +98,16 @@ std::string WithoutQuery(std::string error, const std::string& url) {
 // a start that sends nothing before its first frame pays nothing for it.
 HttpClient::HttpClient(std::string caBundle) : caBundle_(std::move(caBundle)) {}
 
-HttpClient::HttpClient(OfflineTag) : offline_(true) {}
-
 HttpClient::~HttpClient() {
-    while (!active_.empty()) {
-        std::shared_ptr<HttpTransfer> t = active_.back();
-        Remove(*t);
-        t->response.finished = true;
-        t->response.error = "cancelled";
-    }
+    CancelAll();
     if (multi_) Curl().curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-HttpClient& HttpClient::Offline() {
-    static HttpClient offline{OfflineTag{}};
-    return offline;
-}
-
 HttpRequest HttpClient::Send(HttpCall call) {
-    auto t = std::make_shared<HttpTransfer>();
-    t->url = std::move(call.url);
-    t->upload = std::move(call.body);
     const HttpLimits& limits = call.limits ? *call.limits : limits_;
-    t->maxBytes = limits.maxResponseBytes;
-    t->deadlineMilliseconds = limits.deadlineMilliseconds;
-    t->started = std::chrono::steady_clock::now();
-
-    auto fail = [&](const char* why) {
-        t->response.finished = true;
-        t->response.error = why;
-        return HttpRequest(t);
-    };
-    if (offline_) return fail("no network client is installed");
-    if (!IsHttps(t->url)) return fail("only https addresses are fetched");
+    const std::shared_ptr<HttpTransfer> t = NewTransfer(call, limits);
+    auto fail = [&](const char* why) { return Failed(t, why); };
+    if (const char* why = Refusal(*t)) return fail(why);
     if (!multi_ && Curl().ready) multi_ = Curl().curl_multi_init();
     if (!multi_) return fail("the network library could not start");
     t->easy = Curl().curl_easy_init();

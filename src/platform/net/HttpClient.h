@@ -50,6 +50,12 @@ class HttpClient {
     explicit HttpClient(OfflineTag);
     void Remove(HttpTransfer& transfer);
     void Complete(HttpTransfer& transfer, int code);
+    // Shared by both targets' clients (HttpClientShared.cpp).
+    void CancelAll();
+    std::shared_ptr<HttpTransfer> NewTransfer(HttpCall& call, const HttpLimits& limits) const;
+    // Why the transfer is not sent (offline, not https), or null.
+    const char* Refusal(const HttpTransfer& transfer) const;
+    static HttpRequest Failed(const std::shared_ptr<HttpTransfer>& transfer, const char* why);
 
     void* multi_ = nullptr;  // CURLM
     bool offline_ = false;

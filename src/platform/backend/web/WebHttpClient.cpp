@@ -15,14 +15,6 @@ namespace vx {
 
 namespace {
 
-bool IsHttps(const std::string& url) {
-    if (url.size() < 8) return false;
-    std::string scheme = url.substr(0, 8);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "https://";
-}
-
 void OnSettled(emscripten_fetch_t* fetch) {
     if (auto* t = static_cast<HttpTransfer*>(fetch->userData)) t->settled = true;
 }
@@ -44,38 +36,15 @@ HttpClient::HttpClient(std::string caBundle) : caBundle_(std::move(caBundle)) {
     multi_ = this;  // the browser is the engine; there is nothing to make
 }
 
-HttpClient::HttpClient(OfflineTag) : offline_(true) {}
-
 HttpClient::~HttpClient() {
-    while (!active_.empty()) {
-        std::shared_ptr<HttpTransfer> t = active_.back();
-        Remove(*t);
-        t->response.finished = true;
-        t->response.error = "cancelled";
-    }
-}
-
-HttpClient& HttpClient::Offline() {
-    static HttpClient offline{OfflineTag{}};
-    return offline;
+    CancelAll();
 }
 
 HttpRequest HttpClient::Send(HttpCall call) {
-    auto t = std::make_shared<HttpTransfer>();
-    t->url = std::move(call.url);
-    t->upload = std::move(call.body);
     const HttpLimits& limits = call.limits ? *call.limits : limits_;
-    t->maxBytes = limits.maxResponseBytes;
-    t->deadlineMilliseconds = limits.deadlineMilliseconds;
-    t->started = std::chrono::steady_clock::now();
-
-    auto fail = [&](const char* why) {
-        t->response.finished = true;
-        t->response.error = why;
-        return HttpRequest(t);
-    };
-    if (offline_ || !multi_) return fail("no network client is installed");
-    if (!IsHttps(t->url)) return fail("only https addresses are fetched");
+    const std::shared_ptr<HttpTransfer> t = NewTransfer(call, limits);
+    auto fail = [&](const char* why) { return Failed(t, why); };
+    if (const char* why = Refusal(*t)) return fail(why);
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
