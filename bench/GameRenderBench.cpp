@@ -4,6 +4,8 @@
 //   --scene gameover   the game-over screen after a fall
 //   --scene coins      the coins screen opened from the home menu
 //   --scene pause      a run paused by the back key before its first tap: the dialog over it
+//   --scene leaderboard   the leaderboard opened from the home menu
+//   --scene achievements  the achievements opened from the home menu
 //   --scene tap        tap-to-photon in a paced, real-time loop: the autopilot's taps reach the
 //                      window's own event queue at a random moment of the frame, as a finger's
 //                      do; from each tap's event (SDL_PushEvent stamps it as it is queued) to the
@@ -27,6 +29,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +54,7 @@
 #include "gameplay/ScoreManager.h"
 #include "render/Screen.h"
 #include "scene/Scene0.h"
+#include "scene/ServiceScreens.h"
 #include "screens/PopUp.h"
 #include "screens/UIGameOver.h"
 #include "screens/UIHome.h"
@@ -221,6 +225,14 @@ int main(int argc, char** argv) {
             restCpu = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--taps") && i + 1 < argc)
             tapCount = std::atoi(argv[++i]);
+    }
+    static constexpr const char* kScenes[] = {"play",  "home",        "gameover",
+                                              "coins", "leaderboard", "achievements",
+                                              "pause", "tap",         "reload"};
+    if (std::none_of(std::begin(kScenes), std::end(kScenes),
+                     [&](const char* s) { return scene == s; })) {
+        std::fprintf(stderr, "no scene called %s\n", scene.c_str());
+        return 1;
     }
     if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
@@ -462,6 +474,16 @@ int main(int argc, char** argv) {
             ready = run.Until([] { return static_cast<bool>(UIHome::Instance); }, 600);
             run.Frames(60);
             if (ready) UIHome::Instance->Purchase();
+        } else if (scene == "leaderboard" || scene == "achievements") {
+            ready = run.Until([] { return static_cast<bool>(UIHome::Instance); }, 600);
+            run.Frames(60);
+            if (ready && scene == "leaderboard") UIHome::Instance->Leaderboard();
+            if (ready && scene == "achievements") UIHome::Instance->Achievement();
+            ready =
+                ready &&
+                run.Until(
+                    [] { return ServiceScreens::Instance && ServiceScreens::Instance->isShown(); },
+                    600);
         } else if (scene == "pause") {
             ready = run.Until([] { return static_cast<bool>(UIHome::Instance); }, 600);
             run.Frames(60);

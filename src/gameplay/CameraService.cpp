@@ -4,10 +4,16 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "gameplay/GlobalData.h"
+
+namespace {
+// Closer than this to its place (world units, far below a pixel), the camera is on it.
+constexpr float kArrived = 1e-4f;
+}  // namespace
 
 void CameraService::OnWake() {
     if (Instance) return;
@@ -25,7 +31,10 @@ void CameraService::OnFrame() {
     const float dt = vx::Time::deltaTime();
     const float f = std::clamp(dt / 0.4f, 0.0f, 1.0f);
     // The shake rides on the eased place and never feeds back into it.
-    const glm::vec3 rest = glm::mix(shaken_ ? rest_ : cam.localPosition(), p, f);
+    glm::vec3 rest = glm::mix(shaken_ ? rest_ : cam.localPosition(), p, f);
+    // Rounding keeps a mix from landing on its end exactly: an arrived camera would wobble by a
+    // last bit every frame and a standing picture would never stand.
+    if (glm::all(glm::lessThanEqual(glm::abs(rest - p), glm::vec3(kArrived)))) rest = p;
     shaken_ = false;
     if (isShaking()) shakeTime_ += dt;
     if (!isShaking()) {

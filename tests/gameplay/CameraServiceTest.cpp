@@ -74,6 +74,30 @@ TEST_F(CameraRig, GlidesToThePlayPositionSlowingDownAsItNears) {
     EXPECT_NEAR(glm::distance(cameraLocal(), play), 0, 1e-3f);
 }
 
+// A camera that has reached its place stands on it exactly, whatever the frame times: a picture
+// that stands still is drawn once, and a view that wobbles by a rounding error would be redrawn
+// whole every frame.
+TEST_F(CameraRig, OnceArrivedItStandsExactlyStillWhateverTheFrameTimes) {
+    const glm::vec3 awkwardHome{1.2f, 5.3f, -5.2f}, awkwardPlay{-0.7f, 6.1f, -3.3f};
+    service->initialPosition = awkwardHome;
+    service->gamePlayPosition = awkwardPlay;
+    camera->transform().SetLocalPosition(awkwardHome);
+    const float frameTimes[] = {kFrame, 0.0171f, 0.1f, 0.0333f, 0.0163f, 0.05f, 0.0189f};
+    auto stepVaried = [&](int frames) {
+        for (int i = 0; i < frames; ++i) Step(1, frameTimes[i % std::size(frameTimes)]);
+    };
+    for (int i = 0; i < 70; ++i) {
+        stepVaried(1);
+        ASSERT_EQ(cameraLocal(), awkwardHome) << "frame " << i;
+    }
+    GlobalData::isInGamePlay = true;
+    stepVaried(600);  // well past arriving
+    for (int i = 0; i < 70; ++i) {
+        stepVaried(1);
+        ASSERT_EQ(cameraLocal(), awkwardPlay) << "frame " << i;
+    }
+}
+
 TEST_F(CameraRig, FollowsTheCubeUntilTheRunEnds) {
     GlobalData::isInGamePlay = true;
     Step();

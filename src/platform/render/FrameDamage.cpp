@@ -162,6 +162,12 @@ const FrameDamage::Rect& FrameDamage::BoundsOf(size_t i, const DrawList& list) {
     return r.bounds;
 }
 
+bool FrameDamage::MayTouch(size_t i, const Rect& r) const {
+    if (!known_ || i >= last_.size() || !last_[i].bounded) return true;
+    const Rect& b = last_[i].bounds;
+    return !b.empty() && b.x0 < r.x1 && r.x0 < b.x1 && b.y0 < r.y1 && r.y0 < b.y1;
+}
+
 FrameDamage::Rect FrameDamage::Compare(const DrawList& list) {
     const int w = static_cast<int>(list.screen.x), h = static_cast<int>(list.screen.y);
     const size_t n = list.size();

@@ -59,6 +59,10 @@ class FrameDamage {
 
     // The pixels an item may touch, from the list alone, clipped to the screen.
     Rect Bounds(const DrawItem& item, const DrawList& list);
+    // Whether item `i` of the list compared last may touch a pixel of `r`: false only when its
+    // pixels are known and all lie outside `r`, so a frame drawn only inside `r` can leave the
+    // item out.
+    bool MayTouch(size_t i, const Rect& r) const;
 
   private:
     struct Record {

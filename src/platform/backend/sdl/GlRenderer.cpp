@@ -63,6 +63,7 @@ void GlRenderer::Draw(const DrawList& list) {
         stats_.drawCalls = drawer_.stats().drawCalls;
         stats_.meshes = drawer_.stats().meshes;
         stats_.quads = drawer_.stats().quads;
+        stats_.itemsLeftOut = drawer_.stats().leftOut;
     }
     presenter_.End(list.signature());
     stats_.items = list.size();

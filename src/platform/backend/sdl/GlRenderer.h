@@ -25,9 +25,10 @@ class GlRenderer {
   public:
     struct Stats {
         int drawCalls = 0;
-        int meshes = 0;    // mesh renderers drawn
-        int quads = 0;     // sprites, particles and UI quads
-        size_t items = 0;  // draw list items
+        int meshes = 0;        // mesh renderers drawn
+        int quads = 0;         // sprites, particles and UI quads
+        size_t items = 0;      // draw list items
+        int itemsLeftOut = 0;  // items that could change no damaged pixel, not drawn
         size_t textTextures = 0;
         uint64_t textRenders = 0;   // strings drawn by SDL_ttf since start
         int64_t damagedPixels = 0;  // of the game area, drawn again in the last frame

@@ -125,10 +125,15 @@ void PassDrawer::Draw(const DrawList& list, const PassTarget& target) {
 
     state_ = State::None;
     bool horizonDrawn = false;
-    for (const DrawItem& item : list.items()) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DrawItem& item = list[i];
         if (!horizonDrawn && !(item.kind == DrawKind::Mesh && item.pass == DrawPass::Opaque)) {
             DrawHorizon(list);
             horizonDrawn = true;
+        }
+        if (target.items && !target.items->MayTouch(i, damage)) {
+            ++stats_.leftOut;
+            continue;
         }
         switch (item.kind) {
             case DrawKind::Mesh:

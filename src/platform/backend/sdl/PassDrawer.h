@@ -36,8 +36,9 @@ class PassDrawer {
   public:
     struct Stats {
         int drawCalls = 0;
-        int meshes = 0;  // mesh renderers drawn
-        int quads = 0;   // sprites, particles and UI quads
+        int meshes = 0;   // mesh renderers drawn
+        int quads = 0;    // sprites, particles and UI quads
+        int leftOut = 0;  // items outside the damaged pixels, not drawn
     };
     // Where a text item lands on the game area, in pixels from its bottom-left: the lines as laid
     // out (all of them, wrapped to the item's width; `lines` of them) and the glyphs' ink within

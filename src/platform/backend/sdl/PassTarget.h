@@ -12,6 +12,9 @@ struct PassTarget {
     int x = 0, y = 0;  // the game area's bottom-left corner in the framebuffer
     int width = 0, height = 0;
     FrameDamage::Rect damage;
+    // When set, the damage of this frame's list: an item whose pixels it knows to lie outside
+    // `damage` is left out, as it would change no pixel drawn.
+    const FrameDamage* items = nullptr;
 };
 
 }  // namespace vx

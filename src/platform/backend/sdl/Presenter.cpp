@@ -82,6 +82,7 @@ PassTarget Presenter::Begin(const DrawList& list, bool firstFrame) {
     target.width = area_.width;
     target.height = area_.height;
     target.damage = plan_.damage;
+    if (!plan_.whole) target.items = &decision_.damage();
     // The bars around the game area, black; the canvas holds the game area alone.
     if (!canvas && plan_.whole &&
         (area_.width != drawableWidth_ || area_.height != drawableHeight_)) {

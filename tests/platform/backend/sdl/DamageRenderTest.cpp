@@ -79,6 +79,7 @@ class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Throu
         GlRenderer& r = backend->renderer();
         damaged = r.stats().damagedPixels;
         wasWhole = r.stats().wholeFrame;
+        leftOut = r.stats().itemsLeftOut;
         ASSERT_TRUE(backend->ReadScreen(drawn));
         r.SetDamageTracking(false);
         r.Draw(backend->drawList());
@@ -94,6 +95,7 @@ class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Throu
     Text *score = nullptr, *line = nullptr;
     int64_t damaged = 0;
     bool wasWhole = false;
+    int leftOut = 0;
 };
 
 TEST_P(Damaged, TheOffscreenBufferIsKnownToKeepItsContent) {
@@ -102,7 +104,8 @@ TEST_P(Damaged, TheOffscreenBufferIsKnownToKeepItsContent) {
 }
 
 // Each change is drawn only where it lies and still gives the whole frame's pixels; `share`
-// is the most of the game area it may draw again.
+// is the most of the game area it may draw again. Every change leaves some item wholly outside
+// what it draws again, and that item is not drawn at all.
 TEST_P(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
     struct Case {
         const char* name;
@@ -149,6 +152,7 @@ TEST_P(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
                   GetParam() == Through::Multisampled || GetParam() == Through::MultisampledKept);
         EXPECT_GT(damaged, 0) << c.name;
         EXPECT_LE(damaged, c.share * area) << c.name;
+        EXPECT_GT(leftOut, 0) << c.name;
         EXPECT_TRUE(drawn.rgba == whole.rgba) << c.name << ": the captured frame differs";
     }
 }
