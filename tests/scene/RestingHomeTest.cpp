@@ -62,7 +62,9 @@ TEST_F(RestingHome, EachRestingFrameDrawsAndCopiesOnlyWhatMoved) {
     EXPECT_EQ(whole, 0) << "no resting frame is drawn whole";
     EXPECT_GT(mostDrawn, 0);
     EXPECT_LE(mostDrawn, bound);
-    if (sdl.renderer().backBuffer().copiesToWindow()) EXPECT_LE(mostCopied, bound);
+    if (sdl.renderer().backBuffer().copiesToWindow()) {
+        EXPECT_LE(mostCopied, bound);
+    }
 }
 
 }  // namespace
