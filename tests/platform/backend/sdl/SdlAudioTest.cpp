@@ -30,6 +30,13 @@ AudioClip Tone(float hz, float seconds = 1, int rate = 22050) {
     return c;
 }
 
+// A small hidden window whose backend opens the sound device as the game's does.
+SdlOptions WithSound() {
+    SdlOptions o = HiddenSurface(90, 160);
+    o.audio = true;
+    return o;
+}
+
 // The dummy driver (SDL_AUDIODRIVER=dummy) consumes sound in real time, so a one-second clip
 // is still playing right after it starts.
 TEST(SdlAudio, PlaysSeveralSoundsAtOnceConvertingEachClipOnce) {
@@ -60,10 +67,7 @@ TEST(SdlAudio, TheDeviceOpensOffTheFirstFramesPathAndJoinsAtAPump) {
     AudioOutput& silent = Context().Get<AudioOutput>();  // no engine: the sink that plays nothing
     {
         SdlBackend sdl;
-        SdlOptions o;
-        o.hidden = true;
-        o.width = 90;
-        o.height = 160;
+        const SdlOptions o = WithSound();
         Engine engine;
         ASSERT_TRUE(sdl.Init(o));
         // The device opens on a thread of its own once a frame is out; the game gets it at the
@@ -92,10 +96,7 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
     {
         LogLines log;
         SdlBackend sdl;
-        SdlOptions o;
-        o.hidden = true;
-        o.width = 90;
-        o.height = 160;
+        const SdlOptions o = WithSound();
         Engine engine;
         EXPECT_TRUE(sdl.Init(o));
         sdl.WaitForAudio();
@@ -119,10 +120,7 @@ TEST(SdlAudio, AGameWithoutADeviceIsSilentButRuns) {
 // opener is not started at all by a backend that never presented anything.
 TEST(SdlAudio, TheSoundDeviceOpensAfterTheFirstFrameIsPresented) {
     SdlBackend sdl;
-    SdlOptions o;
-    o.hidden = true;
-    o.width = 90;
-    o.height = 160;
+    const SdlOptions o = WithSound();
     Engine engine;
     ASSERT_TRUE(sdl.Init(o));
     sdl.Attach(engine);
@@ -148,10 +146,7 @@ TEST(SdlAudio, TheMixerLibraryLoadsWithTheSoundDevice) {
         const std::string mixer = "libSDL2_mixer-2.0.so.0";
         if (LibraryLoaded(mixer)) return "the program links the mixer";
         SdlBackend sdl;
-        SdlOptions o;
-        o.hidden = true;
-        o.width = 90;
-        o.height = 160;
+        const SdlOptions o = WithSound();
         Engine engine;
         if (!sdl.Init(o)) return "no window";
         sdl.Attach(engine);
@@ -180,10 +175,7 @@ TEST(SdlAudio, AtShutdownTheWindowGoesFirstAndTheSoundAfter) {
     std::vector<Moment> moments;
     {
         SdlBackend sdl;
-        SdlOptions o;
-        o.hidden = true;
-        o.width = 90;
-        o.height = 160;
+        const SdlOptions o = WithSound();
         Engine engine;
         ASSERT_TRUE(sdl.Init(o));
         sdl.WaitForAudio();
