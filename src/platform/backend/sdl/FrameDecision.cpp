@@ -17,10 +17,12 @@ FrameDecision::Plan FrameDecision::Decide(const DrawList& list, int width, int h
     const bool sameSize = list.screen == glm::vec2(width, height);
     plan.damage = {0, 0, width, height};
     plan.whole = true;
+    bool moving = false;
     if (buffers.tracking && (buffers.use != Buffer::Back || buffers.backTracked) && sameSize) {
         if (!bufferKnown) damage_.Forget();
         plan.damage = damage_.Compare(list);
         plan.whole = damage_.full();
+        moving = damage_.viewMoved();
         if (buffers.use == Buffer::Canvas && plan.whole &&
             (damage_.viewMoved() || buffers.firstFrame)) {
             plan.buffer = Buffer::Back;
@@ -30,6 +32,8 @@ FrameDecision::Plan FrameDecision::Decide(const DrawList& list, int width, int h
     } else {
         damage_.Forget();
     }
+    plan.throughCopy = buffers.use == Buffer::Multisample && buffers.throughCopy &&
+                       !(plan.whole && (moving || !buffers.tracking));
     last_ = plan.buffer;
     return plan;
 }

@@ -22,6 +22,9 @@ namespace vx {
 //    through a copy that was: a GL may reach samples just outside the scissor (llvmpipe does,
 //    in the column left of it), so outside what was drawn last it may hold a few stray ones.
 //    Where the back buffer holds neither that frame nor a kept copy, the frame is drawn whole.
+//    A frame drawn whole while the view moves (or with tracking off) skips the copy: the next
+//    one is most likely drawn whole as well, so the copy would only cost a second blit of the
+//    drawable; the first frame after the view stands still is then drawn whole into it.
 //  - A list with the signature of the frame presented last is unchanged.
 class FrameDecision {
   public:
@@ -44,6 +47,8 @@ class FrameDecision {
         bool whole = true;
         // The back buffer holds a frame: the one drawn last, or the one presented last.
         bool backKnown = false;
+        // A multisampled frame reaches the back buffer through the single-sample copy.
+        bool throughCopy = false;
     };
 
     // The decision for `list` on a game area of `width` by `height` pixels.

@@ -59,7 +59,11 @@ void GlRenderer::Draw(const DrawList& list) {
     const PassTarget target = presenter_.Begin(list, frame_ == 1);
     stats_ = Stats{};
     if (!target.damage.empty()) {
-        drawer_.Draw(list, target);
+        // With samples the flat UI goes over the resolved frame.
+        const bool multisampled = presenter_.plan().buffer == FrameDecision::Buffer::Multisample;
+        const size_t flatUi = multisampled ? PassDrawer::FlatUiFrom(list) : list.size();
+        drawer_.Draw(list, target, 0, flatUi);
+        if (flatUi < list.size()) drawer_.Draw(list, presenter_.ResolveSamples(), flatUi);
         stats_.drawCalls = drawer_.stats().drawCalls;
         stats_.meshes = drawer_.stats().meshes;
         stats_.quads = drawer_.stats().quads;
@@ -71,6 +75,8 @@ void GlRenderer::Draw(const DrawList& list) {
     stats_.textRenders = drawer_.textRenders();
     stats_.damagedPixels = presenter_.plan().damage.area();
     stats_.wholeFrame = presenter_.plan().whole;
+    stats_.blits = presenter_.blits();
+    stats_.blitPixels = presenter_.blitPixels();
     outcome_ = Outcome::Drawn;
 }
 

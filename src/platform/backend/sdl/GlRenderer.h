@@ -18,7 +18,8 @@ struct Texture;
 // Draws the draw lists it is handed into the current GL ES 3.0 context, in two parts: the
 // Presenter decides what each frame must draw and where (the back buffer, the canvas, the
 // multisampled buffer) and puts it on the back buffer; the PassDrawer draws the list into the
-// target the presenter gives it.
+// target the presenter gives it (with samples, the flat UI at the end of the list into the
+// single-sample target the resolve gives).
 // A frame whose list has the signature of the frame presented last is reported unchanged; with
 // SetSkipUnchanged(true) it is not drawn either, and the caller then must not present it.
 class GlRenderer {
@@ -33,6 +34,10 @@ class GlRenderer {
         uint64_t textRenders = 0;   // strings drawn by SDL_ttf since start
         int64_t damagedPixels = 0;  // of the game area, drawn again in the last frame
         bool wholeFrame = false;    // the last frame was drawn whole
+        // Blits between buffers in the last frame (resolves of the samples, copies of the canvas
+        // or the kept single-sample frame to the back buffer) and the pixels they copied.
+        int blits = 0;
+        int64_t blitPixels = 0;
     };
     using TextExtent = PassDrawer::TextExtent;
 

@@ -81,8 +81,21 @@ void PassDrawer::Shutdown() {
 
 // ---- the frame ------------------------------------------------------------------------------
 
-void PassDrawer::Draw(const DrawList& list, const PassTarget& target) {
-    stats_ = Stats{};
+size_t PassDrawer::FlatUiFrom(const DrawList& list) {
+    const std::vector<DrawItem>& items = list.items();
+    size_t from = items.size();
+    while (from > 0) {
+        const DrawKind kind = items[from - 1].kind;
+        if (kind != DrawKind::UiQuad && kind != DrawKind::RawImage && kind != DrawKind::Text) break;
+        --from;
+    }
+    return from;
+}
+
+void PassDrawer::Draw(const DrawList& list, const PassTarget& target, size_t from, size_t to) {
+    const std::vector<DrawItem>& items = list.items();
+    to = std::min(to, items.size());
+    if (from == 0) stats_ = Stats{};
     batch_.ResetStats();
     width_ = target.width;
     height_ = target.height;
@@ -99,10 +112,12 @@ void PassDrawer::Draw(const DrawList& list, const PassTarget& target) {
     gl_->Scissor(target.x + damage.x0, target.y + damage.y0, damage.x1 - damage.x0,
                  damage.y1 - damage.y0);
 
-    const Color bg = list.view.background;
-    gl_->ClearColor(bg.r, bg.g, bg.b, 1);
-    gl_->ClearDepthf(1);
-    gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (from == 0) {
+        const Color bg = list.view.background;
+        gl_->ClearColor(bg.r, bg.g, bg.b, 1);
+        gl_->ClearDepthf(1);
+        gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     gl_->UseProgram(litProgram_);
     if (list.sun.present) {
@@ -124,9 +139,11 @@ void PassDrawer::Draw(const DrawList& list, const PassTarget& target) {
     uiProj_[3] = glm::vec4(-1, -1, 0, 1);
 
     state_ = State::None;
-    bool horizonDrawn = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const DrawItem& item = list[i];
+    // The band goes in at the first item past the opaque meshes, which only the first part
+    // can be missing: a later one starts past them.
+    bool horizonDrawn = from > 0;
+    for (size_t i = from; i < to; ++i) {
+        const DrawItem& item = items[i];
         if (!horizonDrawn && !(item.kind == DrawKind::Mesh && item.pass == DrawPass::Opaque)) {
             DrawHorizon(list);
             horizonDrawn = true;
@@ -177,7 +194,7 @@ void PassDrawer::Draw(const DrawList& list, const PassTarget& target) {
     gl_->Disable(GL_DEPTH_TEST);
     gl_->Disable(GL_SCISSOR_TEST);
     stats_.drawCalls += batch_.drawCalls();
-    if (frame_ % 30 == 0) Purge();
+    if (to == items.size() && frame_ % 30 == 0) Purge();
 }
 
 // Frees what only dead meshes, textures and unseen strings still hold.

@@ -30,6 +30,9 @@ namespace vx {
 //    particles on the flat one. Rounded rectangles and the disc picture are drawn as triangles
 //    mostly on the flat program (sdl/UiShapes.h): under llvmpipe a menu's cost is its fill, and
 //    a colour alone fills at about a third of the cost of a sampled picture.
+// A frame may be drawn in two parts into two targets: the items up to FlatUiFrom into one (with
+// the background and the horizon), the rest, the flat UI at the end of the list, into another
+// over it, as a multisampled frame draws them after its resolve.
 // It knows nothing of where the target ends up; after the first frames of a scene a frame
 // allocates nothing.
 class PassDrawer {
@@ -56,7 +59,17 @@ class PassDrawer {
 
     // The frame number strings are stamped with, and unseen ones evicted by.
     void SetFrame(uint64_t frame) { frame_ = frame; }
-    void Draw(const DrawList& list, const PassTarget& target);
+    // Where the flat UI at the end of `list` starts: the images, raw images and text after the
+    // last item of the 3D scene or mesh under a canvas. Their edges are smooth by their own
+    // alpha (rounded boxes, discs, text), so they need no samples; list.size() when there are
+    // none.
+    static size_t FlatUiFrom(const DrawList& list);
+    // Draws the items from `from` up to `to` of `list` into `target`, under a scissor around its
+    // damage. The part from the first item fills the damage with the background first, and draws
+    // the horizon's band even if it ends before the band's turn comes; a later part draws over
+    // what the earlier ones left. Stats add up over the parts of a frame.
+    void Draw(const DrawList& list, const PassTarget& target, size_t from = 0,
+              size_t to = SIZE_MAX);
     // False when the item draws nothing (no font, an empty string, no ink).
     bool MeasureText(const DrawItem& item, TextExtent& out);
 

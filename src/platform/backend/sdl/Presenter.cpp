@@ -72,8 +72,12 @@ PassTarget Presenter::Begin(const DrawList& list, bool firstFrame) {
     buffers.tracking = tracking_;
     buffers.firstFrame = firstFrame;
     plan_ = decision_.Decide(list, area_.width, area_.height, buffers);
+    resolved_ = false;
+    blits_ = 0;
+    blitPixels_ = 0;
 
     PassTarget target;
+    target_ = target;
     if (plan_.damage.empty()) return target;
     const bool canvas = plan_.buffer == Buffer::Canvas;
     target.framebuffer = FramebufferOf(plan_.buffer);
@@ -93,6 +97,17 @@ PassTarget Presenter::Begin(const DrawList& list, bool firstFrame) {
         gl_->ClearColor(0, 0, 0, 1);
         gl_->Clear(GL_COLOR_BUFFER_BIT);
     }
+    target_ = target;
+    return target;
+}
+
+PassTarget Presenter::ResolveSamples() {
+    if (plan_.buffer != FrameDecision::Buffer::Multisample || plan_.damage.empty()) return target_;
+    ResolveFrame();
+    PassTarget target = target_;
+    target.framebuffer = plan_.throughCopy ? resolvedFbo_ : 0;
+    // A resolve of the whole drawable leaves nothing of the frame before to draw over.
+    if (resolvedWhole_) target.damage = {0, 0, area_.width, area_.height};
     return target;
 }
 
@@ -103,14 +118,20 @@ void Presenter::End(uint64_t signature) {
     const bool canvas = plan_.buffer == Buffer::Canvas, msaa = plan_.buffer == Buffer::Multisample;
     const FrameDamage::Rect whole{0, 0, drawableWidth_, drawableHeight_};
     if (plan_.damage.empty()) {
-        // Nothing changed, but the back buffer may not hold the frame.
+        // Nothing changed, but the back buffer may not hold the frame: the kept copy has it
+        // (without one, FrameDecision draws such a frame whole).
+        const bool copy = msaa && !plan_.backKnown && resolvedFbo_ && resolvedKept_;
         if (canvas && !wasDrawn) ShowCanvas();
-        if (msaa && !plan_.backKnown) ShowMsaa(plan_.damage, true, false);
-        if ((canvas && !wasDrawn) || (msaa && !plan_.backKnown)) toWindow_.Add(whole);
+        if (copy) Blit(resolvedFbo_, 0, plan_.damage, true);
+        if ((canvas && !wasDrawn) || copy) toWindow_.Add(whole);
         return;
     }
     if (canvas) ShowCanvas();
-    if (msaa) ShowMsaa(plan_.damage, plan_.whole, plan_.backKnown);
+    if (msaa) {
+        ResolveFrame();  // unless the flat UI was drawn over it already
+        if (plan_.throughCopy && resolvedKept_)
+            Blit(resolvedFbo_, 0, plan_.damage, plan_.whole || !plan_.backKnown);
+    }
     if (canvas || plan_.whole || !plan_.backKnown) {
         toWindow_.Add(whole);
     } else {
@@ -199,6 +220,8 @@ void Presenter::ShowCanvas() {
     gl_->BindFramebuffer(GL_READ_FRAMEBUFFER, canvas_.fbo);
     gl_->BlitFramebuffer(0, 0, area_.width, area_.height, area_.x, area_.y, area_.x + area_.width,
                          area_.y + area_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ++blits_;
+    blitPixels_ += static_cast<int64_t>(area_.width) * area_.height;
     gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -295,32 +318,26 @@ bool Presenter::UseMsaa() {
     return true;
 }
 
-// Puts the frame on the back buffer. Where the back buffer's content is unknown, a standing
-// picture is resolved where it changed into a buffer that keeps it, which is then copied whole:
-// a plain copy costs less than resolving every sample of the drawable.
-void Presenter::ShowMsaa(const FrameDamage::Rect& damage, bool whole, bool backKnown) {
-    if (!resolvedFbo_) {
-        Resolve(msaa_.fbo, 0, damage, whole || !backKnown);
+// Resolves the frame's samples where it was drawn: into the kept single-sample copy when the
+// frame goes through it, else straight into the back buffer (the whole drawable when the back
+// buffer holds no frame to resolve over).
+void Presenter::ResolveFrame() {
+    if (resolved_) return;
+    resolved_ = true;
+    if (plan_.throughCopy && resolvedFbo_) {
+        resolvedWhole_ = plan_.whole || !resolvedKept_;
+        Blit(msaa_.fbo, resolvedFbo_, plan_.damage, resolvedWhole_);
+        resolvedKept_ = msaa_.fbo != 0;
         return;
     }
-    if (whole && !damage.empty()) {
-        // Into the copy too: the next frames put the copy on the screen, never the samples
-        // outside what they draw.
-        Resolve(msaa_.fbo, resolvedFbo_, damage, true);
-        resolvedKept_ = msaa_.fbo != 0;
-        if (resolvedKept_) Resolve(resolvedFbo_, 0, damage, true);
-        return;
-    }
-    if (!damage.empty() || !resolvedKept_) {
-        Resolve(msaa_.fbo, resolvedFbo_, damage, !resolvedKept_);
-        resolvedKept_ = msaa_.fbo != 0;
-    }
-    if (resolvedKept_) Resolve(resolvedFbo_, 0, damage, !backKnown);
+    resolvedWhole_ = plan_.whole || !plan_.backKnown;
+    Blit(msaa_.fbo, 0, plan_.damage, resolvedWhole_);
+    resolvedKept_ = false;  // the copy, if any, missed this frame
 }
 
 // Copies the damaged part of the game area from one buffer of the drawable's size to another,
 // or the whole drawable.
-void Presenter::Resolve(GLuint from, GLuint to, const FrameDamage::Rect& damage, bool whole) {
+void Presenter::Blit(GLuint from, GLuint to, const FrameDamage::Rect& damage, bool whole) {
     if (!from) return;
     gl_->Disable(GL_SCISSOR_TEST);  // it would cut the copy
     if (!resolveChecked_) {
@@ -338,6 +355,8 @@ void Presenter::Resolve(GLuint from, GLuint to, const FrameDamage::Rect& damage,
     }
     gl_->BlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++blits_;
+    blitPixels_ += static_cast<int64_t>(x1 - x0) * (y1 - y0);
     if (resolveChecked_) return;
     // The first resolve says whether this GL can resolve into the screen at all; if not, the
     // frames are drawn without samples from the next one on.

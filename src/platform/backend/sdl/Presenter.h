@@ -20,12 +20,15 @@ struct Texture;
 //  - Where it does not, frames are kept in the canvas, a buffer of the game area's size, drawn
 //    the same way and copied whole to the back buffer.
 //  - With samples (SetSamples(n > 0) on a GL that has multisampling), every frame is drawn into
-//    a multisampled buffer of the drawable's size that keeps it and resolved into the back
-//    buffer: the damaged rectangle when the back buffer holds the last frame, else the whole of
-//    it (a standing picture through a kept single-sample copy, when the back buffer forgets).
-//    The canvas is then not used.
+//    a multisampled buffer of the drawable's size and resolved into the back buffer: the
+//    damaged rectangle when the back buffer holds the last frame, else the whole of it (a
+//    standing picture through a kept single-sample copy, when the back buffer forgets). The
+//    flat UI that ends a frame is drawn after the resolve, over the single-sample pixels where
+//    they were resolved: its edges are smooth by their own alpha, and drawn once a pixel it
+//    costs a quarter of what four samples do. The canvas is then not used.
 // A frame: Begin decides and readies the buffer, the pass drawer draws into the target it
-// returns, End puts the frame on the back buffer.
+// returns, ResolveSamples (with samples) gives the target of the flat UI, End puts the frame on
+// the back buffer.
 class Presenter {
   public:
     // With the context current; `gl` outlives this presenter's use.
@@ -54,8 +57,17 @@ class Presenter {
     // Decides the frame of `list` and readies the buffer it goes into. The target's damage is
     // empty when nothing is to be drawn.
     PassTarget Begin(const DrawList& list, bool firstFrame);
+    // After the multisampled part of a frame with damage: resolves it where it was drawn (the
+    // whole game area when the back buffer held nothing to draw over) and returns the
+    // single-sample target the rest of the frame is drawn into, over the resolved pixels.
+    // Without samples, the target Begin returned.
+    PassTarget ResolveSamples();
     // After the passes (or none): puts the frame of `signature` on the back buffer.
     void End(uint64_t signature);
+    // Blits between buffers in the last frame (resolves, copies of the canvas or of the kept
+    // single-sample frame) and the pixels they copied.
+    int blits() const { return blits_; }
+    int64_t blitPixels() const { return blitPixels_; }
     // Where the back buffer reaches the window by copies (BackBuffer::copiesToWindow), copies
     // what was drawn since the last present and returns true: the caller then does not swap.
     bool PresentByCopy();
@@ -80,8 +92,8 @@ class Presenter {
     void ShowCanvas();
     void FreeCanvas();
     bool UseMsaa();
-    void ShowMsaa(const FrameDamage::Rect& damage, bool whole, bool backKnown);
-    void Resolve(GLuint from, GLuint to, const FrameDamage::Rect& damage, bool whole);
+    void ResolveFrame();
+    void Blit(GLuint from, GLuint to, const FrameDamage::Rect& damage, bool whole);
     void FreeMsaa();
     GLuint FramebufferOf(FrameDecision::Buffer buffer) const;
 
@@ -89,6 +101,11 @@ class Presenter {
     BackBuffer backBuffer_;
     FrameDecision decision_;
     FrameDecision::Plan plan_;
+    PassTarget target_;           // what Begin returned
+    bool resolved_ = false;       // the multisampled frame was resolved
+    bool resolvedWhole_ = false;  // and over the whole drawable
+    int blits_ = 0;
+    int64_t blitPixels_ = 0;
     bool tracking_ = true, forceCanvas_ = false;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     GameArea area_;

@@ -58,6 +58,10 @@ class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Throu
         line = AddUi<Text>(canvas, {300, 500}, {420, 540});
         line->text = "a line much wider than its rectangle";
         line->fontSize = 40;
+        // A veil over the gem: the flat UI drawn over 3D edges that change beneath it.
+        const glm::ivec2 g = ScreenOf({1, 0.5f, 0});
+        veil = AddUi<Image>(canvas, glm::vec2(g - 40) * 2.0f, glm::vec2(g + 40) * 2.0f);
+        veil->color = {1, 1, 1, 0.4f};
         Frame();
         Frame();
     }
@@ -91,7 +95,7 @@ class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Throu
 
     Camera* camera = nullptr;
     MeshRenderer* gem = nullptr;
-    Image *panel = nullptr, *disc = nullptr, *button = nullptr;
+    Image *panel = nullptr, *disc = nullptr, *button = nullptr, *veil = nullptr;
     Text *score = nullptr, *line = nullptr;
     int64_t damaged = 0;
     bool wasWhole = false;
@@ -141,6 +145,7 @@ TEST_P(Damaged, AChangeDrawnWhereItLiesGivesTheWholeFramesPixels) {
          0.20},
         {"the gem goes", [&] { gem->object().SetActive(false); }, 0.15},
         {"the gem comes back", [&] { gem->object().SetActive(true); }, 0.15},
+        {"the veil over it fades", [&] { veil->color.a = 0.25f; }, 0.10},
     };
     const double area = 360.0 * 640;
     for (const Case& c : cases) {
@@ -190,6 +195,36 @@ TEST_P(Damaged, ChangesOverChangesAddUpToTheWholeFrame) {
                      drawn.rgba[i + 2] != whole.rgba[i + 2];
     EXPECT_EQ(differing, 0) << "pixels of the frame drawn piece by piece that differ";
     EXPECT_TRUE(kept.rgba == whole.rgba) << "the buffer drawn into keeps another frame";
+}
+
+// A run's moving view is drawn whole frame after frame; once it stands, a change is drawn over
+// what the last of those frames left, wherever that frame went, and the screen forgotten, the
+// frame put on the back buffer again is that frame too.
+TEST_P(Damaged, AChangeAfterTheViewStoppedGivesTheWholeFramesPixels) {
+    GlRenderer& r = backend->renderer();
+    for (int i = 1; i <= 3; ++i) {
+        camera->transform().SetPosition({0.1f * i, 3, -8});
+        Frame();
+        EXPECT_TRUE(r.stats().wholeFrame) << "frame " << i;
+    }
+    Frame();
+    button->color = {0.9f, 0.3f, 0.1f, 1};
+    Frame();
+    EXPECT_FALSE(r.stats().wholeFrame);
+    Texture drawn, whole, kept;
+    engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(backend->ReadScreen(drawn));
+    backend->Present();
+    r.ForgetPresented();
+    r.SetSkipUnchanged(false);
+    engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(backend->ReadScreen(kept));
+    r.SetDamageTracking(false);
+    r.Draw(backend->drawList());
+    ASSERT_TRUE(backend->ReadScreen(whole));
+    r.SetDamageTracking(true);
+    EXPECT_TRUE(drawn.rgba == whole.rgba) << "the change, drawn where it lies";
+    EXPECT_TRUE(kept.rgba == whole.rgba) << "the frame put on the back buffer again";
 }
 
 TEST_P(Damaged, ACameraChangeDrawsTheWholeFrame) {

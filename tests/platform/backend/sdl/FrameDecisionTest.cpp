@@ -168,6 +168,33 @@ TEST_F(Decision, AMovingViewGoesStraightToTheBackBufferAndTheCanvasTakesOverOnce
     EXPECT_FALSE(next.whole);
 }
 
+// A multisampled frame drawn whole while the view moves is resolved straight to the back
+// buffer: the kept copy would cost a second blit for a frame the next one replaces whole.
+TEST_F(Decision, AMovingViewSkipsTheKeptCopyAndTheCopyTakesOverOnceItStands) {
+    buffers.use = Buffer::Multisample;
+    buffers.throughCopy = buffers.copyKept = true;
+    EXPECT_TRUE(Shown(List(1, 0.2f)).throughCopy) << "a first frame, still";
+    for (float sky : {0.3f, 0.4f, 0.5f}) {
+        const FrameDecision::Plan moving = Shown(List(1, sky));
+        EXPECT_EQ(moving.buffer, Buffer::Multisample) << sky;
+        EXPECT_TRUE(moving.whole) << sky;
+        EXPECT_FALSE(moving.throughCopy) << sky;
+        buffers.copyKept = false;  // as the presenter tells the next frame
+    }
+    const FrameDecision::Plan standing = Shown(List(1, 0.5f));
+    EXPECT_TRUE(standing.whole) << "the copy missed the moving frames";
+    EXPECT_TRUE(standing.throughCopy);
+    buffers.copyKept = true;
+    const FrameDecision::Plan next = Shown(List(0, 0.5f));
+    EXPECT_FALSE(next.whole);
+    EXPECT_TRUE(next.throughCopy);
+    buffers.tracking = false;
+    EXPECT_FALSE(Shown(List(1, 0.5f)).throughCopy) << "every frame whole: no copy is kept";
+    buffers.tracking = true;
+    buffers.throughCopy = false;
+    EXPECT_FALSE(Shown(List(0, 0.5f)).throughCopy) << "there is no copy";
+}
+
 TEST_F(Decision, TheFirstFrameSkipsTheCanvas) {
     buffers.use = Buffer::Canvas;
     buffers.firstFrame = true;
