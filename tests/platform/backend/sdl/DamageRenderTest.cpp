@@ -93,6 +93,23 @@ class Damaged : public OffscreenTest, public ::testing::WithParamInterface<Throu
         Frame();  // drawn whole again, after tracking came back
     }
 
+    // The frame as the last step leaves it, the frame put on the back buffer again once the
+    // screen is forgotten, and the same list drawn whole.
+    void DrawnKeptAndWhole(Texture& drawn, Texture& kept, Texture& whole) {
+        GlRenderer& r = backend->renderer();
+        engine->Step(1.0f / 60.0f);
+        ASSERT_TRUE(backend->ReadScreen(drawn));
+        backend->Present();
+        r.ForgetPresented();
+        r.SetSkipUnchanged(false);
+        engine->Step(1.0f / 60.0f);
+        ASSERT_TRUE(backend->ReadScreen(kept));
+        r.SetDamageTracking(false);
+        r.Draw(backend->drawList());
+        ASSERT_TRUE(backend->ReadScreen(whole));
+        r.SetDamageTracking(true);
+    }
+
     Camera* camera = nullptr;
     MeshRenderer* gem = nullptr;
     Image *panel = nullptr, *disc = nullptr, *button = nullptr, *veil = nullptr;
@@ -178,17 +195,7 @@ TEST_P(Damaged, ChangesOverChangesAddUpToTheWholeFrame) {
         EXPECT_FALSE(r.stats().wholeFrame) << "frame " << i;
     }
     Texture drawn, whole, kept;
-    engine->Step(1.0f / 60.0f);
-    ASSERT_TRUE(backend->ReadScreen(drawn));
-    backend->Present();
-    r.ForgetPresented();
-    r.SetSkipUnchanged(false);
-    engine->Step(1.0f / 60.0f);
-    ASSERT_TRUE(backend->ReadScreen(kept));
-    r.SetDamageTracking(false);
-    r.Draw(backend->drawList());
-    ASSERT_TRUE(backend->ReadScreen(whole));
-    r.SetDamageTracking(true);
+    DrawnKeptAndWhole(drawn, kept, whole);
     int differing = 0;
     for (size_t i = 0; i < whole.rgba.size(); i += 4)
         differing += drawn.rgba[i] != whole.rgba[i] || drawn.rgba[i + 1] != whole.rgba[i + 1] ||
@@ -212,17 +219,7 @@ TEST_P(Damaged, AChangeAfterTheViewStoppedGivesTheWholeFramesPixels) {
     Frame();
     EXPECT_FALSE(r.stats().wholeFrame);
     Texture drawn, whole, kept;
-    engine->Step(1.0f / 60.0f);
-    ASSERT_TRUE(backend->ReadScreen(drawn));
-    backend->Present();
-    r.ForgetPresented();
-    r.SetSkipUnchanged(false);
-    engine->Step(1.0f / 60.0f);
-    ASSERT_TRUE(backend->ReadScreen(kept));
-    r.SetDamageTracking(false);
-    r.Draw(backend->drawList());
-    ASSERT_TRUE(backend->ReadScreen(whole));
-    r.SetDamageTracking(true);
+    DrawnKeptAndWhole(drawn, kept, whole);
     EXPECT_TRUE(drawn.rgba == whole.rgba) << "the change, drawn where it lies";
     EXPECT_TRUE(kept.rgba == whole.rgba) << "the frame put on the back buffer again";
 }
