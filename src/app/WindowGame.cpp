@@ -95,6 +95,7 @@ int RunWindow(Engine& engine, const Options& o) {
     so.samples = AntialiasingSamples();
     so.width = o.windowWidth;
     so.height = o.windowHeight;
+    so.pictureFolder = "pictures";
     if (!sdl.Init(so)) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "vexlor: cannot open the display%s%s%s (%s driver): %s\n",

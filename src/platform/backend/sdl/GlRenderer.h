@@ -63,6 +63,8 @@ class GlRenderer {
     bool ReadScreen(Texture& out);
     // Any region of the drawable (pixels from its bottom-left), bars included.
     bool ReadPixels(int x, int y, int width, int height, Texture& out);
+    // The GPU's copies of meshes, images and the pictures made by code.
+    GpuCache& cache() { return drawer_.cache(); }
     // Waits until the GPU has carried out every command so far (benchmarks, exact timings).
     void Finish() {
         if (ready_) gl_.Finish();

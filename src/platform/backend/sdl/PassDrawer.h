@@ -62,6 +62,7 @@ class PassDrawer {
     const Stats& stats() const { return stats_; }
     size_t textTextures() const { return text_.size(); }
     uint64_t textRenders() const { return text_.renders(); }
+    GpuCache& cache() { return cache_; }
 
   private:
     enum class State : uint8_t { None, Opaque, Transparent, Ui };

@@ -1,5 +1,8 @@
 #include "sdl/SdlBackend.h"
 
+#include "render/PictureStore.h"
+#include "render/Pictures.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -94,6 +97,8 @@ bool SdlBackend::Init(const SdlOptions& options) {
         Shutdown();
         return false;
     }
+    if (!options.pictureFolder.empty())
+        renderer_.cache().KeepPicturesIn(PictureStore(options.pictureFolder, Pictures::Version()));
     int samples = options.samples;
     if (samples == SdlOptions::kAutoSamples) {
         std::string gpu = renderer_.gpuName();
