@@ -138,6 +138,7 @@ int RunScreenshot(Engine& engine, const Options& o) {
     so.samples = AntialiasingSamples();
     so.width = o.windowWidth;
     so.height = o.windowHeight;
+    so.pictureFolder = "pictures";
     if (!sdl.Init(so)) {
         std::fprintf(stderr, "vexlor: cannot render offscreen (no GL ES 3.0 context)\n");
         return 1;
