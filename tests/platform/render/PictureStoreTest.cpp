@@ -88,7 +88,8 @@ TEST_P(SpoiltPicture, IsNoPictureAndIsReplaced) {
     EXPECT_EQ(out.rgba, ruby.rgba);
 }
 
-// The header: "VXPC", the key's length and the key, width, height, checksum; then the pixels.
+// The file: "VXKF", the key's length and the key, the length and checksum of what follows, then
+// the picture's width, height and pixels.
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpoiltPicture,
     ::testing::Values(
@@ -100,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         Spoil{"the last pixel changed", [](std::vector<uint8_t>& b) { b.back() ^= 1; }},
         Spoil{"another magic", [](std::vector<uint8_t>& b) { b[0] = 'P'; }},
         Spoil{"another build's key", [](std::vector<uint8_t>& b) { b[8 + 6] = '2'; }},
-        Spoil{"a wider picture claimed", [](std::vector<uint8_t>& b) { b[8 + 7] ^= 2; }},
-        Spoil{"a huge key length", [](std::vector<uint8_t>& b) { b[7] = 0x7f; }}),
+        Spoil{"a wider picture claimed", [](std::vector<uint8_t>& b) { b[8 + 7 + 8] ^= 2; }},
+        Spoil{"a huge key length", [](std::vector<uint8_t>& b) { b[7] = 0x7f; }},
+        Spoil{"a longer length claimed", [](std::vector<uint8_t>& b) { b[8 + 7] += 1; }}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)

@@ -1,5 +1,7 @@
 #include "sdl/GlProgram.h"
 
+#include "sdl/ProgramStore.h"
+
 #include <string>
 
 #include "sys/Log.h"
@@ -25,7 +27,10 @@ GLuint Compile(const GlApi& gl, GLenum kind, const char* source, const char* nam
 }
 }  // namespace
 
-GLuint BuildGlProgram(const GlApi& gl, const char* vs, const char* fs, const char* name) {
+GLuint BuildGlProgram(const GlApi& gl, const char* vs, const char* fs, const char* name,
+                      ProgramStore* store) {
+    if (store)
+        if (const GLuint kept = store->Load(name, vs, fs)) return kept;
     const GLuint v = Compile(gl, GL_VERTEX_SHADER, vs, name);
     const GLuint f = v ? Compile(gl, GL_FRAGMENT_SHADER, fs, name) : 0;
     if (!f) {
@@ -47,6 +52,7 @@ GLuint BuildGlProgram(const GlApi& gl, const char* vs, const char* fs, const cha
         gl.DeleteProgram(p);
         return 0;
     }
+    if (store) store->Save(name, vs, fs, p);
     return p;
 }
 

@@ -1,8 +1,5 @@
 #include "sdl/SdlBackend.h"
 
-#include "render/PictureStore.h"
-#include "render/Pictures.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -92,13 +89,11 @@ bool SdlBackend::Init(const SdlOptions& options) {
 
     const std::string fonts =
         options.fontFolder.empty() ? BuildSettings::AssetsFolder() + "/fonts" : options.fontFolder;
-    if (!renderer_.Init(&SDL_GL_GetProcAddress, fonts)) {
+    if (!renderer_.Init(&SDL_GL_GetProcAddress, fonts, options.cacheFolder)) {
         Log("sdl: the renderer did not start");
         Shutdown();
         return false;
     }
-    if (!options.pictureFolder.empty())
-        renderer_.cache().KeepPicturesIn(PictureStore(options.pictureFolder, Pictures::Version()));
     int samples = options.samples;
     if (samples == SdlOptions::kAutoSamples) {
         std::string gpu = renderer_.gpuName();
