@@ -103,7 +103,8 @@ std::optional<std::string> ResolveDataPath(const std::string& relativeOrAbsolute
     return full.string();
 }
 
-bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_t> bytes) {
+bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_t> bytes,
+               bool flush) {
     const std::optional<std::string> resolved = ResolveDataPath(relativeOrAbsolutePath);
     if (!resolved) return false;
     const fs::path target(*resolved);
@@ -133,12 +134,12 @@ bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_
         Log("store: cannot write " + target.string() + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && (!flush || fsync(fd) == 0);
     int error = errno;
     ok = close(fd) == 0 && ok;
     if (ok) {
         if (rename(temp.c_str(), target.c_str()) == 0) {
-            SyncFolder(folder);
+            if (flush) SyncFolder(folder);
             return true;
         }
         error = errno;

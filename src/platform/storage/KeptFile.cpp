@@ -3,8 +3,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "storage/DataFolder.h"
 #include "sys/Log.h"
@@ -52,29 +50,9 @@ bool KeepFile(const std::string& path, std::string_view key, std::span<const uin
     PutU32(out, Checksum(bytes.data(), bytes.size()));
     out.insert(out.end(), bytes.begin(), bytes.end());
 
-    const std::optional<std::string> target = ResolveDataPath(path);
-    if (!target) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(*target).parent_path(), ec);
-    const std::string part = *target + ".part";
-    {
-        std::ofstream file(part, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(out.data()),
-                   static_cast<std::streamsize>(out.size()));
-        if (!file) {
-            Log("store: could not keep " + std::string(what) + " in " + part);
-            file.close();
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(part, *target, ec);
-    if (ec) {
-        Log("store: could not keep " + std::string(what) + ": " + ec.message());
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    if (WriteFile(path, out, false)) return true;
+    Log("store: could not keep " + std::string(what) + " in " + path);
+    return false;
 }
 
 std::optional<std::vector<uint8_t>> ReadKeptFile(const std::string& path, std::string_view key) {

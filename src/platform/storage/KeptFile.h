@@ -15,8 +15,8 @@ namespace vx {
 // short, grown or changed reads as nothing, and the next KeepFile writes over it. Paths are
 // absolute or inside the data folder.
 
-// Writes `bytes` under `key`: beside the target, then renamed over it, without a flush, since a
-// torn file only fails its checksum. False (logged, naming `what`) when it cannot be written.
+// Writes `bytes` under `key` as WriteFile does (private, renamed into place), without the flush,
+// since a torn file only fails its checksum. False (logged, naming `what`) when it cannot.
 bool KeepFile(const std::string& path, std::string_view key, std::span<const uint8_t> bytes,
               std::string_view what);
 // The bytes kept at `path` under `key`, or std::nullopt.

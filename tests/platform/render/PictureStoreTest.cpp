@@ -59,7 +59,12 @@ TEST_F(KeptPicture, ComesBackAsItWasKept) {
     EXPECT_EQ(out.rgba, ruby.rgba);
     EXPECT_GT(out.version, before) << "a renderer must upload the new pixels";
     EXPECT_FALSE(store.Load(PictureId::Circle, out)) << "each picture has a file of its own";
-    EXPECT_FALSE(fs::exists(store.PathFor(PictureId::Ruby) + ".part"));
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{"ruby.rgba"}) << "nothing left beside it";
+    EXPECT_EQ(fs::status(store.PathFor(PictureId::Ruby)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "the player's alone, as every file in the data folder";
 }
 
 // A kept file spoiled in one way; Load refuses it, and the next Save makes it whole again.
