@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "sys/Log.h"
 #include "sys/PrivateFile.h"
@@ -57,6 +58,17 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Makes the missing folders on the way to `folder` the player's alone, as the data folder is.
+void MakeFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) mkdir(it->c_str(), 0700);
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -114,7 +126,7 @@ bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_
     }
     const fs::path folder = target.parent_path();
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    MakeFolders(folder);
     if (fs::is_directory(target, ec)) {
         Log("store: cannot write " + target.string() + ": it is a folder");
         return false;
