@@ -1,9 +1,8 @@
 #include "sdl/GlProgram.h"
 
-#include "sdl/ProgramStore.h"
-
 #include <string>
 
+#include "sdl/ProgramStore.h"
 #include "sys/Log.h"
 
 namespace vx {

@@ -1,11 +1,10 @@
 #include "sdl/GlRenderer.h"
 
-#include "render/PictureStore.h"
-#include "render/Pictures.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "render/PictureStore.h"
+#include "render/Pictures.h"
 #include "sys/Log.h"
 
 namespace vx {
