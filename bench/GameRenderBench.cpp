@@ -250,6 +250,9 @@ int main(int argc, char** argv) {
     so.vsync = false;
     so.audio = audio;
     so.samples = samples >= 0 ? samples : vx::AntialiasingSamples();
+    // Kept across runs, as the game keeps its cache in its data folder: a run measures a later
+    // start (its programs and pictures read, not made).
+    so.cacheFolder = (std::filesystem::temp_directory_path() / "vexlor-bench-cache").string();
     if (!sdl.Init(so)) {
         std::fprintf(stderr, "no GL ES 3.0 context%s\n", window ? " (is DISPLAY set?)" : "");
         return 1;

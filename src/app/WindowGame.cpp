@@ -95,6 +95,7 @@ int RunWindow(Engine& engine, const Options& o) {
     so.samples = AntialiasingSamples();
     so.width = o.windowWidth;
     so.height = o.windowHeight;
+    so.cacheFolder = "cache";
     if (!sdl.Init(so)) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "vexlor: cannot open the display%s%s%s (%s driver): %s\n",
@@ -137,6 +138,7 @@ int RunScreenshot(Engine& engine, const Options& o) {
     so.samples = AntialiasingSamples();
     so.width = o.windowWidth;
     so.height = o.windowHeight;
+    so.cacheFolder = "cache";
     if (!sdl.Init(so)) {
         std::fprintf(stderr, "vexlor: cannot render offscreen (no GL ES 3.0 context)\n");
         return 1;

@@ -538,6 +538,11 @@ bool Make(PictureId id, Texture& out) {
     return true;
 }
 
+const char* Version() {
+    // Rebuilt whenever this file or anything it includes changes, which is when a look can.
+    return "pictures " __DATE__ " " __TIME__;
+}
+
 const char* Name(PictureId id) {
     const Entry* e = Find(id);
     return e ? e->name : "?";

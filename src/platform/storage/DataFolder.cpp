@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "sys/Log.h"
 #include "sys/PrivateFile.h"
@@ -59,6 +60,17 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// Makes the missing folders on the way to `folder` the player's alone, as the data folder is.
+void MakeFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) mkdir(it->c_str(), 0700);
+}
+
 void SyncFolder(const fs::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -103,7 +115,8 @@ std::optional<std::string> ResolveDataPath(const std::string& relativeOrAbsolute
     return full.string();
 }
 
-bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_t> bytes) {
+bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_t> bytes,
+               bool flush) {
     const std::optional<std::string> resolved = ResolveDataPath(relativeOrAbsolutePath);
     if (!resolved) return false;
     const fs::path target(*resolved);
@@ -113,7 +126,7 @@ bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_
     }
     const fs::path folder = target.parent_path();
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    MakeFolders(folder);
     if (fs::is_directory(target, ec)) {
         Log("store: cannot write " + target.string() + ": it is a folder");
         return false;
@@ -133,12 +146,12 @@ bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_
         Log("store: cannot write " + target.string() + ": " + std::strerror(errno));
         return false;
     }
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && (!flush || fsync(fd) == 0);
     int error = errno;
     ok = close(fd) == 0 && ok;
     if (ok) {
         if (rename(temp.c_str(), target.c_str()) == 0) {
-            SyncFolder(folder);
+            if (flush) SyncFolder(folder);
             return true;
         }
         error = errno;

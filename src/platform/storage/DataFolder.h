@@ -22,8 +22,11 @@ std::optional<std::string> ResolveDataPath(const std::string& relativeOrAbsolute
 
 // Writes the whole file or nothing: the bytes go to a temporary file beside it, are flushed to
 // disk and renamed over the target, so a crash never leaves half a file. Missing folders on the
-// way are created. A relative path is inside the data folder.
-bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_t> bytes);
+// way are created. A relative path is inside the data folder. Without `flush` the file is renamed
+// into place unflushed: for a file that is worth nothing after a crash anyway, whose reader can
+// tell a torn one (a cache with a checksum).
+bool WriteFile(const std::string& relativeOrAbsolutePath, std::span<const uint8_t> bytes,
+               bool flush = true);
 
 // The whole file, or std::nullopt when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& relativeOrAbsolutePath);

@@ -15,6 +15,8 @@ bool GlApi::Load(Loader loader) {
     }
     VX_GL_FUNCTIONS(VX_GL_LOAD)
 #undef VX_GL_LOAD
+    GetProgramBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(loader("glGetProgramBinary"));
+    ProgramBinary = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(loader("glProgramBinary"));
     return true;
 }
 

@@ -82,6 +82,9 @@ namespace vx {
 struct GlApi {
 #define VX_GL_DECLARE(type, name) type name = nullptr;
     VX_GL_FUNCTIONS(VX_GL_DECLARE)
+    // Program binaries: null where the platform has none (WebGL 2).
+    PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+    PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
 #undef VX_GL_DECLARE
 
     using Loader = void* (*)(const char* name);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sdl/ProgramStore.h"
 #include "sys/Log.h"
 
 namespace vx {
@@ -25,7 +26,10 @@ GLuint Compile(const GlApi& gl, GLenum kind, const char* source, const char* nam
 }
 }  // namespace
 
-GLuint BuildGlProgram(const GlApi& gl, const char* vs, const char* fs, const char* name) {
+GLuint BuildGlProgram(const GlApi& gl, const char* vs, const char* fs, const char* name,
+                      ProgramStore* store) {
+    if (store)
+        if (const GLuint kept = store->Load(name, vs, fs)) return kept;
     const GLuint v = Compile(gl, GL_VERTEX_SHADER, vs, name);
     const GLuint f = v ? Compile(gl, GL_FRAGMENT_SHADER, fs, name) : 0;
     if (!f) {
@@ -47,6 +51,7 @@ GLuint BuildGlProgram(const GlApi& gl, const char* vs, const char* fs, const cha
         gl.DeleteProgram(p);
         return 0;
     }
+    if (store) store->Save(name, vs, fs, p);
     return p;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/PictureStore.h"
+#include "render/Pictures.h"
 #include "sys/Log.h"
 
 namespace vx {
@@ -11,10 +13,16 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init(GlApi::Loader loader, const std::string& fontFolder) {
+bool GlRenderer::Init(GlApi::Loader loader, const std::string& fontFolder,
+                      const std::string& cacheFolder) {
     if (ready_) return true;
     if (!gl_.Load(loader)) return false;
-    if (!drawer_.Init(gl_, fontFolder)) return false;
+    if (!cacheFolder.empty()) {
+        programs_.emplace(gl_, cacheFolder + "/programs");
+        drawer_.cache().KeepPicturesIn(
+            PictureStore(cacheFolder + "/pictures", Pictures::Version()));
+    }
+    if (!drawer_.Init(gl_, fontFolder, programs_ ? &*programs_ : nullptr)) return false;
     presenter_.Init(gl_);
     presenter_.decision().damage().SetWiden(&GlRenderer::WidenText, this);
     ready_ = true;

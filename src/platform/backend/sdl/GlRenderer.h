@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "render/DrawList.h"
@@ -10,6 +11,7 @@
 #include "sdl/GlApi.h"
 #include "sdl/PassDrawer.h"
 #include "sdl/Presenter.h"
+#include "sdl/ProgramStore.h"
 
 namespace vx {
 
@@ -48,7 +50,10 @@ class GlRenderer {
 
     // With the context current: loads the GL functions, builds the programs and the fonts from
     // `fontFolder`. False (logged) when drawing cannot work; missing fonts only turn text off.
-    bool Init(GlApi::Loader loader, const std::string& fontFolder);
+    // With a `cacheFolder` (absolute or inside the data folder), the linked programs and the
+    // pictures made by code are kept in it (programs/, pictures/) for the next start to read.
+    bool Init(GlApi::Loader loader, const std::string& fontFolder,
+              const std::string& cacheFolder = {});
     // With the context still current: frees every GL object.
     void Shutdown();
     bool ready() const { return ready_; }
@@ -69,6 +74,10 @@ class GlRenderer {
     bool ReadScreen(Texture& out);
     // Any region of the drawable (pixels from its bottom-left), bars included.
     bool ReadPixels(int x, int y, int width, int height, Texture& out);
+    // The GPU's copies of meshes, images and the pictures made by code.
+    GpuCache& cache() { return drawer_.cache(); }
+    // The programs kept across starts; null without a cache folder.
+    const ProgramStore* programStore() const { return programs_ ? &*programs_ : nullptr; }
     // Waits until the GPU has carried out every command so far (benchmarks, exact timings).
     void Finish() {
         if (ready_) gl_.Finish();
@@ -127,6 +136,7 @@ class GlRenderer {
     GlApi gl_;
     bool ready_ = false;
     Presenter presenter_;
+    std::optional<ProgramStore> programs_;
     PassDrawer drawer_;
     uint64_t frame_ = 0;  // frames drawn
     Stats stats_;

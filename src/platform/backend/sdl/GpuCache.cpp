@@ -111,7 +111,12 @@ GLuint GpuCache::PictureFor(PictureId id) {
     if (id == PictureId::None || id == PictureId::Round || i >= std::size(pictures_)) return 0;
     GLuint& texture = pictures_[i];
     if (texture) return texture;
-    if (Pictures::Make(id, pictureScratch_)) {
+    if (store_ && store_->Load(id, pictureScratch_)) {
+        ++picturesRead_;
+        Upload(texture, pictureScratch_.width, pictureScratch_.height, pictureScratch_.rgba.data());
+    } else if (Pictures::Make(id, pictureScratch_)) {
+        ++picturesMade_;
+        if (store_) store_->Save(id, pictureScratch_);
         Upload(texture, pictureScratch_.width, pictureScratch_.height, pictureScratch_.rgba.data());
     } else {
         Log(std::string("render: no picture for '") + Pictures::Name(id) +

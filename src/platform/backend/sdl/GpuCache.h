@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "render/PictureId.h"
+#include "render/PictureStore.h"
 #include "sdl/GlApi.h"
 #include "ui/RawImage.h"
 
@@ -33,8 +35,13 @@ class GpuCache {
 
     // Null for a mesh that cannot be drawn (logged).
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    // From now on each picture is read from `store` when it holds it, and kept there when made.
+    void KeepPicturesIn(const PictureStore& store) { store_ = store; }
     // 0 for a picture drawn as a plain quad.
     GLuint PictureFor(PictureId id);
+    // Pictures made by code and pictures read from the store, since Init.
+    int picturesMade() const { return picturesMade_; }
+    int picturesRead() const { return picturesRead_; }
     // 0 for an image without pixels.
     GLuint TextureFor(const std::shared_ptr<Texture>& texture);
     // Frees what only dead meshes and images still hold.
@@ -57,6 +64,8 @@ class GpuCache {
     GLuint pictures_[static_cast<size_t>(PictureId::Count)] = {};
     std::vector<float> meshScratch_;
     Texture pictureScratch_;
+    std::optional<PictureStore> store_;
+    int picturesMade_ = 0, picturesRead_ = 0;
 };
 
 }  // namespace vx

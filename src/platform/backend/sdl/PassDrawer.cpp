@@ -51,10 +51,10 @@ constexpr float kUiDepth = 4096;
 
 }  // namespace
 
-bool PassDrawer::Init(const GlApi& gl, const std::string& fontFolder) {
+bool PassDrawer::Init(const GlApi& gl, const std::string& fontFolder, ProgramStore* programs) {
     gl_ = &gl;
-    litProgram_ = BuildGlProgram(gl, kLitVertex, kLitFragment, "lit");
-    if (!litProgram_ || !batch_.Init(gl)) {
+    litProgram_ = BuildGlProgram(gl, kLitVertex, kLitFragment, "lit", programs);
+    if (!litProgram_ || !batch_.Init(gl, programs)) {
         batch_.Shutdown();
         return false;
     }

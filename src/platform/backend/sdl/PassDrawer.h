@@ -16,6 +16,8 @@
 
 namespace vx {
 
+class ProgramStore;
+
 // Draws a DrawList into the target it is handed, under a scissor around the target's damage, in
 // the list's order (ui/DrawListBuilder.h says which):
 //  - the game area in the list's background colour;
@@ -53,7 +55,7 @@ class PassDrawer {
 
     // With the context current: builds the programs and the fonts from `fontFolder`. False when
     // drawing cannot work; missing fonts only turn text off. `gl` outlives this drawer's use.
-    bool Init(const GlApi& gl, const std::string& fontFolder);
+    bool Init(const GlApi& gl, const std::string& fontFolder, ProgramStore* programs = nullptr);
     // With the context still current: frees every GL object.
     void Shutdown();
 
@@ -76,6 +78,7 @@ class PassDrawer {
     const Stats& stats() const { return stats_; }
     size_t textTextures() const { return text_.size(); }
     uint64_t textRenders() const { return text_.renders(); }
+    GpuCache& cache() { return cache_; }
 
   private:
     enum class State : uint8_t { None, Opaque, Transparent, Ui };

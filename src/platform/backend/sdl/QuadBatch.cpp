@@ -79,13 +79,13 @@ void QuadBatch::Pack(const Color& c, uint8_t out[4]) {
         out[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-bool QuadBatch::Init(const GlApi& gl) {
+bool QuadBatch::Init(const GlApi& gl, ProgramStore* programs) {
     gl_ = &gl;
     const char* fragments[kPrograms] = {kPlainFragment, kFlatFragment, kRoundedFragment};
     const char* names[kPrograms] = {"quad", "flat quad", "rounded quad"};
     for (int i = 0; i < kPrograms; ++i) {
         Program& p = programs_[i];
-        p.program = BuildGlProgram(gl, kVertex, fragments[i], names[i]);
+        p.program = BuildGlProgram(gl, kVertex, fragments[i], names[i], programs);
         if (!p.program) return false;
         p.mvp = gl.GetUniformLocation(p.program, "uMvp");
         p.texture = gl.GetUniformLocation(p.program, "uTexture");

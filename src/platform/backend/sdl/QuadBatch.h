@@ -12,6 +12,8 @@
 
 namespace vx {
 
+class ProgramStore;
+
 // One corner of a textured, tinted quad. `local` is the corner's place relative to the quad's
 // centre and `shape` holds half the quad's size and a corner radius, all in pixels: the shader
 // rounds the corners when the radius is above 0.
@@ -40,7 +42,7 @@ class QuadBatch {
     // worst case.
     static constexpr size_t kMaxQuads = 1024;
 
-    bool Init(const GlApi& gl);
+    bool Init(const GlApi& gl, ProgramStore* programs = nullptr);
     void Shutdown();
 
     // Starts a run of quads drawn with `mvp` (world or game-area pixels to clip space).

@@ -89,7 +89,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
 
     const std::string fonts =
         options.fontFolder.empty() ? BuildSettings::AssetsFolder() + "/fonts" : options.fontFolder;
-    if (!renderer_.Init(&SDL_GL_GetProcAddress, fonts)) {
+    if (!renderer_.Init(&SDL_GL_GetProcAddress, fonts, options.cacheFolder)) {
         Log("sdl: the renderer did not start");
         Shutdown();
         return false;

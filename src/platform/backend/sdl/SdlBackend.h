@@ -77,6 +77,9 @@ struct SdlOptions {
     // choose, which may end on an invisible offscreen window when the display cannot be opened.
     std::string videoDriver;
     std::string fontFolder;  // "" is the assets' fonts folder
+    // Where the renderer keeps what it makes for the next start: the linked programs and the
+    // pictures made by code (absolute or inside the data folder); "" makes them at every start.
+    std::string cacheFolder;
 };
 
 class SdlBackend : public LoopBackend, public FrameRenderer, public ScreenReader {
