@@ -539,8 +539,8 @@ bool Make(PictureId id, Texture& out) {
 }
 
 const char* Version() {
-    // Rebuilt whenever this file or anything it includes changes, which is when a look can.
-    return "pictures " __DATE__ " " __TIME__;
+    // A hash of this file and the headers it draws with, made when the build is configured.
+    return "pictures " VEXLOR_PICTURES_KEY;
 }
 
 const char* Name(PictureId id) {

@@ -37,7 +37,8 @@ namespace Pictures {
 
 // Fills `out` (RGBA, rows bottom-up) and returns true when `id` is one of the above.
 bool Make(PictureId id, Texture& out);
-// Names the pictures' code of this build: a picture kept by another build is not this one's.
+// Names the pictures' code of this build: a picture kept by a build whose pictures' code was
+// other is not this one's.
 const char* Version();
 // The picture's name as logs and test messages show it ("ruby", "soundOn").
 const char* Name(PictureId id);
