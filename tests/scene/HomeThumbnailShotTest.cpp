@@ -31,11 +31,14 @@ TEST(HomeThumbnailShot, TheHomeMenuScreenshotShowsTheClipAndTheName) {
         fs::temp_directory_path() / ("vexlor-thumbshot-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path png = dir / "home.png";
+    // A screenshot's frames run unpaced, while the list, the clip's download and its decoder
+    // work on the real clock: 1800 frames give them about a second, ten times what they take on
+    // an idle machine (180 frames gave them a tenth of a second: too little on a loaded one).
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                             std::string(VEXLOR_BINARY) + " --data-dir " + dir.string() +
                             " --setting web_api_url=" + server->baseUrl() +
                             " --setting ca_bundle=" + server->caBundle() + " --screenshot " +
-                            png.string() + " --frames 180 >/dev/null 2>&1";
+                            png.string() + " --frames 1800 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream in(png, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
