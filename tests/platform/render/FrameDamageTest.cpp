@@ -11,6 +11,7 @@
 
 #include "render/FrameDamage.h"
 #include "render/Mesh.h"
+#include "support/DrawItems.h"
 
 namespace vx {
 
@@ -35,15 +36,7 @@ bool Covers(const Rect& outer, const Rect& inner) {
 constexpr int kW = 400, kH = 800;
 const Rect kAll{0, 0, kW, kH};
 
-DrawItem Quad(glm::vec2 min, glm::vec2 max, Color color = Color(1)) {
-    DrawItem it;
-    it.kind = DrawKind::UiQuad;
-    it.pass = DrawPass::Ui;
-    it.color = color;
-    it.frame.min = min;
-    it.frame.max = max;
-    return it;
-}
+using test::Quad;
 
 class Damage : public ::testing::Test {
   protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdl/FrameDecision.h"
+#include "support/DrawItems.h"
 
 namespace vx {
 namespace {
@@ -16,15 +17,7 @@ using Rect = FrameDamage::Rect;
 
 constexpr int kW = 400, kH = 800;
 
-DrawItem Quad(glm::vec2 min, glm::vec2 max, Color color = Color(1)) {
-    DrawItem it;
-    it.kind = DrawKind::UiQuad;
-    it.pass = DrawPass::Ui;
-    it.color = color;
-    it.frame.min = min;
-    it.frame.max = max;
-    return it;
-}
+using test::Quad;
 
 bool Inside(const Rect& inner, const Rect& outer) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
